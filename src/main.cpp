@@ -1,0 +1,2 @@
+// zelvane: the four-player arena game.
+int main() { return 0; }

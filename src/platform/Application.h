@@ -1,0 +1,137 @@
+#pragma once
+// The application: one window, its stage and the main loop that paces frames,
+// polls timers and delivers input. A Backend supplies the clock, the input
+// events and the window surface: SDL for the real program (platform/sdl),
+// a scripted one for tests (platform/Headless.h).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/Display.h"
+#include "platform/Event.h"
+
+namespace platform {
+
+struct WindowConfig {
+    int width = 704;
+    int height = 704;
+    double frameRate = 60;
+    uint32_t background = 0x333333;
+    std::string title;
+    bool resizable = false;
+    bool borderless = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hardware = true;
+    bool allowShaders = true;
+};
+
+class Application;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Monotonic milliseconds.
+    virtual uint64_t nowMs() = 0;
+    virtual void open(const WindowConfig& config) = 0;
+    /// Delivers pending window and input events to app (through its
+    /// inject* calls). Returns false once the window was closed.
+    virtual bool pump(Application& app) = 0;
+    /// Shows a composited frame.
+    virtual void present(const BitmapData& frame) = 0;
+    /// Sleeps (or, for a fake clock, advances) until nowMs() >= ms.
+    virtual void waitUntil(uint64_t ms) = 0;
+    virtual void setFullscreen(bool) {}
+    /// Shows a blocking error box when a real display exists.
+    virtual void showError(const std::string& /*caption*/, const std::string& /*message*/) {}
+};
+
+/// Repeating timer polled by the application's loop on the main thread.
+/// Missed ticks are not replayed: a late poll calls `run` once.
+class Timer {
+public:
+    Timer(double delayMs, std::function<void()> run);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    void stop();
+    bool running() const { return running_; }
+    double delayMs() const { return delayMs_; }
+
+private:
+    friend class Application;
+    double delayMs_;
+    std::function<void()> run_;
+    double next_ = 0;
+    bool running_ = true;
+};
+
+class Application {
+public:
+    Application(std::unique_ptr<Backend> backend, WindowConfig config);
+    ~Application();
+
+    /// The running application; throws std::logic_error when there is none.
+    static Application& current();
+    static bool exists();
+
+    Backend& backend() { return *backend_; }
+    const WindowConfig& config() const { return config_; }
+    Stage& stage() { return *stage_; }
+    std::shared_ptr<Stage> stagePtr() { return stage_; }
+
+    /// Opens the window, builds the stage and runs onStart.
+    void start(const std::function<void()>& onStart);
+    /// One pass of the loop: input, due timers, and when a frame is due,
+    /// "enterFrame", compositing and presenting. Returns false once the
+    /// window has closed or quit() was called.
+    bool step();
+    /// Runs one frame now, whatever the pacing says (tests).
+    void frame();
+    /// Loops until the window closes; returns the exit status.
+    int run();
+    void quit(int status = 0);
+    bool quitting() const { return quit_; }
+    int frameCount() const { return frames_; }
+
+    /// The last composited window picture.
+    const BitmapData& windowBitmap() const { return *window_; }
+
+    // Input entering the application (from a backend or a test).
+    void injectKey(bool down, unsigned keyCode, unsigned charCode, int location = 0, bool ctrl = false,
+                   bool alt = false, bool shift = false);
+    /// button: 0 left, 1 middle, 2 right.
+    void injectMouseButton(bool down, int button, double x, double y);
+    void injectMouseMove(double x, double y);
+    void injectMouseWheel(int delta, double x, double y);
+    void injectTouch(const std::string& type, int id, double x, double y, bool primary);
+    void injectJoystick(JoystickEvent& event);
+    void injectFocus(bool gained);
+    void injectResize(int width, int height);
+
+    // Timers register themselves.
+    void addTimer(Timer* timer);
+    void removeTimer(Timer* timer);
+
+private:
+    void pollTimers();
+    void renderFrame();
+
+    std::unique_ptr<Backend> backend_;
+    WindowConfig config_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<BitmapData> window_;
+    std::vector<Timer*> timers_;
+    double nextFrame_ = 0;
+    int frames_ = 0;
+    bool quit_ = false;
+    int status_ = 0;
+    bool started_ = false;
+    DisplayObject* mouseDownTarget_ = nullptr;
+};
+
+}  // namespace platform

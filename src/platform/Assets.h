@@ -1,0 +1,68 @@
+#pragma once
+// The asset store: bitmaps, sounds, fonts, text and bytes by asset id, served
+// by registered libraries (files listed in a manifest, embedded bytes, or
+// anything a test registers).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/ByteArray.h"
+
+namespace platform {
+
+class Sound;
+class Font;
+
+enum class AssetType { BINARY, FONT, IMAGE, MUSIC, SOUND, TEXT };
+
+class AssetLibrary {
+public:
+    virtual ~AssetLibrary() = default;
+    virtual bool exists(const std::string& id, std::optional<AssetType> type) const = 0;
+    /// Raw bytes of an asset; nullopt when the id is unknown. Throws when it exists but cannot be read.
+    virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const = 0;
+    virtual std::vector<std::string> list(std::optional<AssetType> type) const = 0;
+};
+
+/// A library of byte blobs held in memory (embedded assets, tests).
+class MemoryAssetLibrary : public AssetLibrary {
+public:
+    void add(const std::string& id, AssetType type, std::vector<uint8_t> bytes);
+    bool exists(const std::string& id, std::optional<AssetType> type) const override;
+    std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const override;
+    std::vector<std::string> list(std::optional<AssetType> type) const override;
+
+private:
+    struct Entry {
+        std::string id;
+        AssetType type;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Entry> entries_;
+};
+
+class Assets {
+public:
+    /// Registers (or replaces) a library; ids are looked up in every library,
+    /// the default one ("default") first.
+    static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    static void unregisterLibrary(const std::string& name);
+    static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
+
+    /// Decoded image; null (with a warning traced) when the id is unknown or broken.
+    static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
+    static std::optional<std::string> getText(const std::string& id);
+    static std::optional<ByteArray> getBytes(const std::string& id);
+    /// Registers a bitmap under an id directly (tests, generated pictures).
+    static void setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap);
+    static void clearCache();
+};
+
+}  // namespace platform

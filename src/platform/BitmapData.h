@@ -1,0 +1,104 @@
+#pragma once
+// A block of pixels in memory and the software renderer's pixel operations.
+//
+// Pixels are straight (not premultiplied) 32-bit ARGB, row-major, no padding.
+// An opaque bitmap keeps every alpha at 0xFF. After dispose() every operation
+// is a harmless no-op: reads give 0, sizes are 0.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/BlendMode.h"
+#include "platform/geom.h"
+
+namespace platform {
+
+class BitmapData;
+
+/// Anything BitmapData::draw can render: a bitmap, or a display object
+/// (Bitmap, Sprite, text field) with its children.
+class IBitmapDrawable {
+public:
+    virtual ~IBitmapDrawable() = default;
+    /// Draws this object into target through `matrix` (object space to
+    /// target space). `colorTransform` may be null; `clip` (target space) may be null.
+    virtual void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                          BlendMode blend, const Rectangle* clip, bool smoothing) const = 0;
+};
+
+class BitmapData : public IBitmapDrawable {
+public:
+    /// Throws std::invalid_argument when a size is not positive.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
+
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+    bool disposed() const { return pixels_.empty(); }
+
+    /// 0xRRGGBB of the pixel; 0 outside the bitmap.
+    uint32_t getPixel(int x, int y) const;
+    /// 0xAARRGGBB of the pixel; 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    /// Keeps the pixel's alpha (0xFF on an opaque bitmap). Ignored outside.
+    void setPixel(int x, int y, uint32_t rgb);
+    void setPixel32(int x, int y, uint32_t argb);
+
+    /// Stores the colour exactly (forced opaque on an opaque bitmap). Clipped.
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    /// Copies srcRect of source to destPoint. Fractional coordinates truncate
+    /// toward zero. With mergeAlpha the source is alpha-blended over the
+    /// destination; without it the destination takes the source pixels
+    /// (alpha included). alphaBitmap, when given, multiplies the source alpha
+    /// by its alpha channel, read at alphaPoint.
+    void copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    /// Copies one channel (1 red, 2 green, 4 blue, 8 alpha) of source into one of this.
+    void copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                     unsigned sourceChannel, unsigned destChannel);
+    void colorTransform(const Rectangle& rect, const ColorTransform& ct);
+    /// Renders source through matrix, colour transform, blend mode and clip.
+    /// Without smoothing, each target pixel centre samples the nearest source
+    /// pixel, so mirrors and quarter turns are exact permutations; with
+    /// smoothing, bilinear. Drawing a bitmap onto itself works.
+    void draw(const IBitmapDrawable& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blend = BlendMode::NORMAL,
+              const Rectangle* clip = nullptr, bool smoothing = false);
+    /// Shifts the content; uncovered pixels keep their old values.
+    void scroll(int dx, int dy);
+    /// True when some pixel's alpha reaches threshold, as a point or rectangle test.
+    bool hitTestPoint(const Point& firstPoint, uint32_t alphaThreshold, const Point& p) const;
+    bool hitTestRect(const Point& firstPoint, uint32_t alphaThreshold, const Rectangle& r) const;
+    /// The smallest rectangle around the pixels where (pixel & mask) == color (or != when !findColor).
+    Rectangle getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
+
+    std::shared_ptr<BitmapData> clone() const;
+    void dispose();
+    void lock() {}
+    void unlock() {}
+
+    /// Row-major pixels; empty after dispose.
+    uint32_t* data() { return pixels_.data(); }
+    const uint32_t* data() const { return pixels_.data(); }
+
+    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
+
+private:
+    int width_;
+    int height_;
+    bool transparent_;
+    std::vector<uint32_t> pixels_;
+};
+
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#pragma once
+// The display list: objects with a transform, containers, vector sprites,
+// bitmaps and the stage. Objects are shared (a parent holds its children),
+// a child refers back to its parent with a plain pointer.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/Event.h"
+#include "platform/Graphics.h"
+#include "platform/geom.h"
+
+namespace platform {
+
+class DisplayObjectContainer;
+class Stage;
+
+class DisplayObject : public EventDispatcher,
+                      public IBitmapDrawable,
+                      public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    std::string name;
+    bool visible = true;
+    double alpha = 1;
+    BlendMode blendMode = BlendMode::NORMAL;
+    /// Only the bounds of a mask clip this object (rectangular masks).
+    std::shared_ptr<DisplayObject> mask;
+    /// When set, the object's content is clipped to and scrolled by this rectangle.
+    std::shared_ptr<Rectangle> scrollRect;
+
+    double get_x() const { return matrix_.tx; }
+    void set_x(double v) { matrix_.tx = v; }
+    double get_y() const { return matrix_.ty; }
+    void set_y(double v) { matrix_.ty = v; }
+    double get_scaleX() const { return scaleX_; }
+    void set_scaleX(double v);
+    double get_scaleY() const { return scaleY_; }
+    void set_scaleY(double v);
+    /// Degrees, clockwise on the screen.
+    double get_rotation() const { return rotation_; }
+    void set_rotation(double degrees);
+    /// Size of the bounds in the parent's coordinates.
+    double get_width() const;
+    void set_width(double v);
+    double get_height() const;
+    void set_height(double v);
+
+    const Matrix& get_matrix() const { return matrix_; }
+    void set_matrix(const Matrix& m);
+    ColorTransform colorTransform;
+    /// This object's transform concatenated with its parents' up to the stage.
+    Matrix concatenatedMatrix() const;
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    /// The stage, when this object hangs in the stage's display list.
+    Stage* stage() const { return stage_; }
+    DisplayObject* root() const;
+
+    /// The mouse position in this object's coordinates.
+    double get_mouseX() const;
+    double get_mouseY() const;
+
+    Point localToGlobal(const Point& p) const;
+    Point globalToLocal(const Point& p) const;
+    /// Bounds in targetSpace's coordinates (own coordinates when null).
+    Rectangle getBounds(const DisplayObject* targetSpace) const;
+    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+
+    bool dispatchEvent(Event& event) override;
+    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
+
+    /// Bounds of this object's own content (children excluded), own coordinates.
+    virtual Rectangle contentBounds() const { return {}; }
+    /// Draws this object's own content (children excluded).
+    virtual void renderContent(BitmapData&, const Matrix&, const ColorTransform*, BlendMode,
+                               const Rectangle*, bool) const {}
+    /// The top-most interactive object under a stage point, or null.
+    virtual DisplayObject* hitTarget(double stageX, double stageY);
+    bool mouseEnabled = true;
+
+protected:
+    friend class DisplayObjectContainer;
+    virtual void setStage(Stage* stage);
+
+private:
+    Matrix matrix_;
+    double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    void updateMatrix();
+    DisplayObjectContainer* parent_ = nullptr;
+    Stage* stage_ = nullptr;
+};
+
+class DisplayObjectContainer : public DisplayObject {
+public:
+    ~DisplayObjectContainer() override;
+
+    /// Adds (or moves) child to the top. Dispatches "added", and
+    /// "addedToStage" synchronously when this container is on the stage.
+    DisplayObject& addChild(std::shared_ptr<DisplayObject> child);
+    DisplayObject& addChildAt(std::shared_ptr<DisplayObject> child, int index);
+    /// Throws std::invalid_argument when child is not a child of this container.
+    std::shared_ptr<DisplayObject> removeChild(DisplayObject& child);
+    std::shared_ptr<DisplayObject> removeChildAt(int index);
+    void removeChildren();
+    int numChildren() const { return int(children_.size()); }
+    DisplayObject* getChildAt(int index) const;
+    DisplayObject* getChildByName(const std::string& name) const;
+    int getChildIndex(const DisplayObject& child) const;
+    void setChildIndex(DisplayObject& child, int index);
+    void swapChildren(DisplayObject& a, DisplayObject& b);
+    /// True for this object itself and every descendant.
+    bool contains(const DisplayObject* child) const;
+    bool mouseChildren = true;
+
+    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
+    DisplayObject* hitTarget(double stageX, double stageY) override;
+
+protected:
+    void setStage(Stage* stage) override;
+    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+private:
+    std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+class Sprite : public DisplayObjectContainer {
+public:
+    Graphics& graphics() { return graphics_; }
+    const Graphics& graphics() const { return graphics_; }
+    bool buttonMode = false;
+    bool useHandCursor = true;
+
+    Rectangle contentBounds() const override;
+    void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                       const Rectangle* clip, bool smoothing) const override;
+
+private:
+    Graphics graphics_;
+};
+
+enum class PixelSnapping { NEVER, AUTO, ALWAYS };
+
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr,
+                    PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false);
+
+    std::shared_ptr<BitmapData> bitmapData;
+    PixelSnapping pixelSnapping;
+    bool smoothing;
+
+    Rectangle contentBounds() const override;
+    void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                       const Rectangle* clip, bool smoothing) const override;
+};
+
+enum class StageAlign { TOP_LEFT, TOP, TOP_RIGHT, LEFT, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT, CENTER };
+enum class StageScaleMode { NO_SCALE, SHOW_ALL, EXACT_FIT, NO_BORDER };
+enum class StageQuality { LOW, MEDIUM, HIGH, BEST };
+enum class StageDisplayState { NORMAL, FULL_SCREEN, FULL_SCREEN_INTERACTIVE };
+
+/// The root of the display list: the window's content.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int width, int height, uint32_t color);
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    /// Changes the size (the window was resized) and dispatches "resize".
+    void resize(int width, int height);
+
+    uint32_t color;
+    double frameRate = 60;
+    StageAlign align = StageAlign::TOP_LEFT;
+    StageScaleMode scaleMode = StageScaleMode::NO_SCALE;
+    StageQuality quality = StageQuality::HIGH;
+    StageDisplayState get_displayState() const { return displayState_; }
+    /// Asks the window to enter or leave full screen.
+    void set_displayState(StageDisplayState state);
+    /// Asked when the device turns: an orientation code in, whether the interface may rotate out.
+    std::function<bool(int)> shouldRotateInterface;
+    /// Called by the window layer when full screen is requested.
+    std::function<void(StageDisplayState)> onDisplayStateRequest;
+
+    double mouseX = 0, mouseY = 0;  ///< last mouse position in stage coordinates
+
+    /// Composites the whole display list into target (stage colour first).
+    void renderTo(BitmapData& target) const;
+
+    /// The root object every application hangs its content below; already on the stage.
+    DisplayObjectContainer& root() { return *root_; }
+
+private:
+    int width_, height_;
+    StageDisplayState displayState_ = StageDisplayState::NORMAL;
+    std::shared_ptr<Sprite> root_;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// Recorded vector drawing of a Sprite: fills and strokes rasterised
+// anti-aliased (even-odd rule) when the sprite is drawn.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
+
+namespace platform {
+
+enum class LineScaleMode { NORMAL, NONE, VERTICAL, HORIZONTAL };
+enum class CapsStyle { ROUND, NONE, SQUARE };
+enum class JointStyle { ROUND, MITER, BEVEL };
+
+class Graphics {
+public:
+    Graphics();
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    void clear();
+    /// Starts stroking following segments. NaN thickness (see lineStyleNone) ends strokes.
+    void lineStyle(double thickness, uint32_t color = 0, double alpha = 1, bool pixelHinting = false,
+                   LineScaleMode scaleMode = LineScaleMode::NORMAL, CapsStyle caps = CapsStyle::ROUND,
+                   JointStyle joints = JointStyle::ROUND, double miterLimit = 3);
+    /// lineStyle() with no arguments: no stroke from here on.
+    void lineStyleNone();
+    void beginFill(uint32_t color, double alpha = 1);
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr,
+                         bool repeat = true, bool smooth = false);
+    void endFill();
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+    void drawRect(double x, double y, double width, double height);
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                       double ellipseHeight = -1);
+    void drawCircle(double x, double y, double radius);
+    void drawEllipse(double x, double y, double width, double height);
+
+    bool empty() const;
+    /// Bounds of everything recorded, strokes included, in local coordinates.
+    Rectangle bounds() const;
+    /// Rasterises the recorded commands into target through matrix.
+    void render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                BlendMode blend, const Rectangle* clip) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
