@@ -58,4 +58,8 @@ public:
     bool playing() const;
 };
 
+/// Delivers the completion events of channels that finished since the last
+/// call. The application's loop calls it on the main thread every pass.
+void pumpSoundEvents();
+
 }  // namespace platform
