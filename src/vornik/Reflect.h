@@ -3,8 +3,11 @@
 // and writes them, chaining to its base class for the rest. Tweens of named
 // members and the console's watch list are built on it.
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -17,6 +20,18 @@ using MemberValue = std::variant<std::monostate, bool, int, double, std::string>
 double memberNumber(const MemberValue& v);
 /// The value in the engine's text form (numbers as numberToString, nothing as "null").
 std::string memberText(const MemberValue& v);
+
+/// One case of an enumeration for by-name creation: its name and how many arguments it takes.
+struct EnumCase {
+    std::string_view name;
+    std::size_t argCount = 0;
+};
+
+/// By-name creation of an enumeration value: the index of the case called
+/// `name`. Throws std::runtime_error("Invalid constructor") when no case has
+/// that name and std::runtime_error("Invalid Arg Count") when argCount is not
+/// the number of arguments the case takes.
+std::size_t findEnumCase(std::string_view name, std::initializer_list<EnumCase> cases, std::size_t argCount);
 
 class Reflectable {
 public:
