@@ -2,6 +2,10 @@
 // Sound playback: decoded clips, playing channels and their transforms.
 // Mixed in software; the output device (SDL audio or silence) pulls frames
 // from the mixer. Channel completions are delivered on the main thread.
+//
+// Everything here is called on the main thread; only the mixer's output
+// runs on the audio thread, and it shares nothing with these objects but the
+// mixer's own locked state.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +16,10 @@
 #include "platform/Event.h"
 
 namespace platform {
+
+namespace audio {
+struct Voice;
+}
 
 struct SoundError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -28,38 +36,69 @@ class SoundChannel;
 
 class Sound : public std::enable_shared_from_this<Sound> {
 public:
+    /// Channels that may play at once; play() beyond it returns null.
+    static constexpr int MAX_VOICES = 32;
+
+    virtual ~Sound() = default;
+
     /// Decodes an OGG Vorbis clip; throws SoundError with a clear message.
     static std::shared_ptr<Sound> fromOgg(const std::vector<uint8_t>& bytes);
-    /// A clip from interleaved stereo float samples at `rate` Hz.
+    /// A clip from interleaved stereo float samples at `rate` Hz. Throws
+    /// SoundError for a rate that is not positive or an odd sample count.
     static std::shared_ptr<Sound> fromSamples(std::vector<float> stereo, int rate);
 
     /// Length in milliseconds.
-    double length() const;
-    /// Starts playing at startTime ms; loops is the number of extra plays (-1 endless).
-    /// Returns null when no voice is free.
-    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
-                                       const SoundTransform* transform = nullptr);
+    virtual double length() const;
+    /// Starts playing at startTime ms; loops is the number of extra plays
+    /// (negative: endless). Every repetition starts from the beginning of
+    /// the clip. Returns null when no voice is free.
+    virtual std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
+                                               const SoundTransform* transform = nullptr);
 
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const { return *samples_; }
     int rate() const { return rate_; }
 
+protected:
+    /// An empty clip; for subclasses (test doubles).
+    Sound();
+
 private:
-    std::vector<float> samples_;  // interleaved stereo
+    // Shared with the mixer's voices, which may outlive the Sound.
+    std::shared_ptr<const std::vector<float>> samples_;  // interleaved stereo
     int rate_ = 44100;
 };
 
 class SoundChannel : public EventDispatcher {
 public:
+    ~SoundChannel() override;
+
     /// Playback position in ms within the clip.
-    double position() const;
-    void stop();
-    SoundTransform get_soundTransform() const;
-    void set_soundTransform(const SoundTransform& t);
-    bool playing() const;
+    virtual double position() const;
+    /// Ends playback at once; no completion event follows.
+    virtual void stop();
+    virtual SoundTransform get_soundTransform() const;
+    /// Applies the volume and pan at once.
+    virtual void set_soundTransform(const SoundTransform& t);
+    /// True until the channel is stopped or its completion was delivered.
+    virtual bool playing() const;
+
+protected:
+    /// A channel with no voice; for subclasses (test doubles).
+    SoundChannel() = default;
+
+private:
+    friend class Sound;
+    friend void pumpSoundEvents();
+    explicit SoundChannel(std::shared_ptr<audio::Voice> voice, const SoundTransform& transform);
+
+    std::shared_ptr<audio::Voice> voice_;
+    SoundTransform transform_;
+    bool playing_ = false;
 };
 
 /// Delivers the completion events of channels that finished since the last
 /// call. The application's loop calls it on the main thread every pass.
+/// With no audio device open it also advances the silent output by the clock.
 void pumpSoundEvents();
 
 }  // namespace platform
