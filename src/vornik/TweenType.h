@@ -1,6 +1,7 @@
 #pragma once
 // What a tween does when it reaches its end.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,12 @@ enum class TweenType {
     OneShot = 2,  ///< stops and leaves its tweener
 };
 
+/// "Persist", "Looping" or "OneShot".
+std::string_view tweenTypeName(TweenType type);
 /// "TweenType." followed by the case name.
 std::string toString(TweenType type);
-/// The case of a name ("Persist", "Looping", "OneShot"); any other name throws
-/// std::runtime_error("Invalid constructor").
-TweenType tweenTypeFromName(std::string_view name);
+/// Makes a value by case name. Throws "Invalid constructor" for a name that
+/// is not a case and "Invalid Arg Count" when argCount is not 0.
+TweenType createTweenType(std::string_view name, std::size_t argCount = 0);
 
 }  // namespace vornik

@@ -32,6 +32,9 @@ public:
     void tween(const std::shared_ptr<Reflectable>& object, const Reflectable* values, double duration,
                utils::EaseFunction ease = {});
     void tween(Reflectable* object, const Reflectable* values, double duration, utils::EaseFunction ease = {});
+    /// The same with the targets as (name, number) pairs, in order.
+    void tween(const std::shared_ptr<Reflectable>& object, const std::vector<std::pair<std::string, double>>& values,
+               double duration, utils::EaseFunction ease = {});
     void tween(std::nullptr_t, const Reflectable* values, double duration, utils::EaseFunction ease = {}) {
         tween(static_cast<Reflectable*>(nullptr), values, duration, std::move(ease));
     }

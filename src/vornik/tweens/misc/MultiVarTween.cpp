@@ -1,0 +1,139 @@
+#include "vornik/tweens/misc/MultiVarTween.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vornik::tweens::misc {
+
+MultiVarTween::MultiVarTween(TweenCallback complete, TweenType type) : Tween(0, type, std::move(complete)) {}
+
+Reflectable* MultiVarTween::object() const {
+    if (!tracked_) return object_;
+    auto locked = weakObject_.lock();
+    return locked.get();
+}
+
+void MultiVarTween::tween(const std::shared_ptr<Reflectable>& object, const Reflectable* values, double duration,
+                          utils::EaseFunction ease) {
+    object_ = object.get();
+    weakObject_ = object;
+    tracked_ = object != nullptr;
+    record(values, duration, std::move(ease));
+}
+
+void MultiVarTween::tween(const std::shared_ptr<Reflectable>& object,
+                          const std::vector<std::pair<std::string, double>>& values, double duration,
+                          utils::EaseFunction ease) {
+    Record record;
+    for (const auto& [name, value] : values) record.set(name, value);
+    tween(object, &record, duration, std::move(ease));
+}
+
+void MultiVarTween::tween(Reflectable* object, const Reflectable* values, double duration, utils::EaseFunction ease) {
+    object_ = object;
+    weakObject_.reset();
+    tracked_ = false;
+    record(values, duration, std::move(ease));
+}
+
+namespace {
+// A member as a number; a missing or null member reads 0.
+double readNumber(const Reflectable* object, const std::string& name, bool property) {
+    if (!object) return 0;
+    MemberValue value;
+    if (!object->getMember(name, value, property)) return 0;
+    if (std::holds_alternative<std::monostate>(value)) return 0;
+    return memberNumber(value);
+}
+}  // namespace
+
+void MultiVarTween::record(const Reflectable* values, double duration, utils::EaseFunction ease) {
+    _vars.clear();
+    _start.clear();
+    _range.clear();
+    _target = duration;
+    _ease = std::move(ease);
+    if (!values)
+        throw std::runtime_error(
+            "Unsupported MultiVar properties container - use Object containing key/value pairs.");
+    std::vector<std::string> names;
+    values->memberNames(names);
+    Reflectable* target = object();
+    for (const std::string& name : names) {
+        const double start = readNumber(target, name, true);
+        if (std::isnan(start)) throw std::runtime_error("The property \"" + name + "\" is not numeric.");
+        _vars.push_back(name);
+        _start.push_back(start);
+        _range.push_back(readNumber(values, name, false) - start);
+    }
+    start();
+}
+
+void MultiVarTween::update() {
+    Tween::update();
+    std::shared_ptr<Reflectable> keep = weakObject_.lock();  // held while its setters run
+    Reflectable* target = tracked_ ? keep.get() : object_;
+    if (!target) return;
+    for (size_t i = _vars.size(); i-- > 0;) target->setMember(_vars[i], _start[i] + _range[i] * _t, true);
+}
+
+void MultiVarTween::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"_object", "_vars", "_start", "_range"}) out.emplace_back(n);
+    Tween::memberNames(out);
+}
+
+bool MultiVarTween::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "_object") {
+        Reflectable* target = object();
+        out = target ? MemberValue(target->classPath()) : MemberValue(std::monostate{});
+        return true;
+    }
+    if (name == "_vars" || name == "_start" || name == "_range") {
+        // Lists have no value form of their own; their length is what a watch shows.
+        out = static_cast<int>(_vars.size());
+        return true;
+    }
+    return Tween::getMember(name, out, property);
+}
+
+Record::Record(std::initializer_list<std::pair<std::string, MemberValue>> fields) {
+    for (const auto& [name, value] : fields) set(name, value);
+}
+
+void Record::set(const std::string& name, MemberValue value) {
+    for (auto& field : fields_)
+        if (field.first == name) {
+            field.second = std::move(value);
+            return;
+        }
+    fields_.emplace_back(name, std::move(value));
+}
+
+bool Record::remove(std::string_view name) {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it->first == name) {
+            fields_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void Record::memberNames(std::vector<std::string>& out) const {
+    for (const auto& field : fields_) out.push_back(field.first);
+}
+
+bool Record::getMember(std::string_view name, MemberValue& out, bool) const {
+    for (const auto& field : fields_)
+        if (field.first == name) {
+            out = field.second;
+            return true;
+        }
+    return false;
+}
+
+bool Record::setMember(std::string_view name, const MemberValue& value, bool) {
+    set(std::string(name), value);
+    return true;
+}
+
+}  // namespace vornik::tweens::misc
