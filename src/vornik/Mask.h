@@ -67,11 +67,12 @@ public:
     bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
     bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 
+    /// The parent, or the shared placeholder entity when detached; never null.
+    Entity& parentOrEmpty() const;
+
 protected:
     /// Enters (or replaces) the test for masks of class path `classPath`.
     void setCheck(const std::string& classPath, CollisionTest test) { _check[classPath] = std::move(test); }
-    /// The parent, or the shared placeholder entity when detached; never null.
-    Entity& parentOrEmpty() const;
 
     std::unordered_map<std::string, CollisionTest> _check;
     /// Null stands for the placeholder entity Entity::_EMPTY().

@@ -1,0 +1,648 @@
+#include "vornik/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "vornik/Numbers.h"
+#include "vornik/Screen.h"
+#include "vornik/VNK.h"
+
+namespace vornik {
+
+namespace {
+
+/// Takes the first occurrence of e out of a list; false when it is not there.
+template <class List>
+bool eraseFirst(List& list, const EntityPtr& e) {
+    auto it = std::find(list.begin(), list.end(), e);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+}  // namespace
+
+Scene::Scene() : sprite(std::make_shared<platform::Sprite>()) {}
+
+Scene::~Scene() {
+    // Entities outlive their scene when someone else holds them: leave them free.
+    for (const EntityPtr& e : _update) {
+        if (e && e->_scene == this) e->_scene = nullptr;
+    }
+    clearRecycledAll();
+}
+
+// ---------------------------------------------------------------- layers
+
+void Scene::showLayer(int layer, bool show) { _layerDisplay[layer] = show; }
+
+bool Scene::layerVisible(int layer) const {
+    auto it = _layerDisplay.find(layer);
+    return it == _layerDisplay.end() || it->second;
+}
+
+int Scene::layerSort(int a, int b) const {
+    // b - a, without overflowing for layer numbers far apart.
+    const int64_t d = int64_t(b) - int64_t(a);
+    if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(d);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Scene::update() {
+    // Membership changes wait for updateLists, so the walk sees a stable list;
+    // indices and held references keep it safe should a hook change it anyway.
+    for (size_t i = 0; i < _update.size(); ++i) {
+        EntityPtr e = _update[i];
+        if (e->active) {
+            if (e->get_hasTween()) e->updateTweens();
+            e->update();
+        }
+        GraphicPtr g = e->_graphic;
+        if (g && g->active) g->update();
+    }
+}
+
+void Scene::render() {
+    const bool hardware = VNK::renderMode && *VNK::renderMode == RenderMode::HARDWARE;
+    // In the hardware mode the atlases draw into the scene's sprite, cleared first.
+    if (hardware) sprite->graphics().clear();
+    for (size_t li = 0; li < _layerList.size(); ++li) {
+        const int layer = _layerList[li];
+        auto shown = _layerDisplay.find(layer);
+        if (shown != _layerDisplay.end() && !shown->second) continue;
+        // The layer's list is looked up afresh for every entity: a render hook
+        // may move entities between layers.
+        for (size_t i = 0;; ++i) {
+            auto list = _layers.find(layer);
+            if (list == _layers.end() || i >= list->second.size()) break;
+            EntityPtr e = list->second[i];
+            if (e->visible) e->render();
+        }
+    }
+}
+
+int Scene::get_mouseX() const {
+    const double mx = VNK::screen ? VNK::screen->get_mouseX() : 0;
+    return toInt(mx + camera.x);
+}
+
+int Scene::get_mouseY() const {
+    const double my = VNK::screen ? VNK::screen->get_mouseY() : 0;
+    return toInt(my + camera.y);
+}
+
+// ---------------------------------------------------------------- membership
+
+EntityPtr Scene::add(EntityPtr e) {
+    _add.push_back(e);
+    return e;
+}
+
+EntityPtr Scene::remove(EntityPtr e) {
+    _remove.push_back(e);
+    return e;
+}
+
+EntityPtr Scene::recycle(EntityPtr e) {
+    _recycle.push_back(e);
+    return remove(std::move(e));
+}
+
+void Scene::removeAll() {
+    for (const EntityPtr& e : _update) _remove.push_back(e);
+}
+
+EntityPtr Scene::addGraphic(GraphicPtr graphic, int layer, double x, double y) {
+    auto e = std::make_shared<Entity>(x, y, std::move(graphic));
+    e->set_layer(layer);
+    e->active = false;
+    return add(e);
+}
+
+EntityPtr Scene::addMask(MaskPtr mask, const std::string& type, int x, int y) {
+    auto e = std::make_shared<Entity>(x, y, nullptr, std::move(mask));
+    if (!type.empty()) e->set_type(type);
+    e->visible = false;
+    e->active = false;
+    return add(e);
+}
+
+EntityPtr Scene::create(const EntityClass& cls, bool addToScene) {
+    EntityPtr e;
+    auto it = _recycled.find(cls.path);
+    if (it != _recycled.end() && it->second) {
+        e = it->second;
+        it->second = e->_recycleNext;
+        e->_recycleNext = nullptr;
+        e->_recycleLinked = false;
+    } else {
+        if (!cls.make) throw std::runtime_error("Cannot create an instance of " + cls.path);
+        e = cls.make();
+    }
+    return addToScene ? add(e) : e;
+}
+
+void Scene::clearRecycled(const std::string& classPath) {
+    auto it = _recycled.find(classPath);
+    if (it == _recycled.end()) return;
+    EntityPtr e = std::move(it->second);
+    _recycled.erase(it);
+    while (e) {
+        EntityPtr next = std::move(e->_recycleNext);
+        e->_recycleNext = nullptr;
+        e->_recycleLinked = false;
+        e = std::move(next);
+    }
+}
+
+void Scene::clearRecycledAll() {
+    while (!_recycled.empty()) clearRecycled(_recycled.begin()->first);
+}
+
+void Scene::updateLists(bool shouldAdd) {
+    // Removals. The queue's length is read again at every step: a hook may queue more.
+    for (size_t i = 0; i < _remove.size(); ++i) {
+        EntityPtr e = _remove[i];
+        if (!e) continue;
+        if (!e->_scene) {
+            eraseFirst(_add, e);  // a pending addition is cancelled
+            continue;
+        }
+        if (e->_scene != this) continue;
+        e->removed();
+        e->_scene = nullptr;
+        removeUpdate(e);
+        removeRender(e);
+        if (!e->_type.empty()) removeType(e);
+        if (!e->_name.empty()) _entityNames.erase(e->_name);
+        if (e->autoClear && e->get_hasTween()) e->clearTweens();
+    }
+    _remove.clear();
+
+    if (shouldAdd) {
+        for (size_t i = 0; i < _add.size(); ++i) {
+            EntityPtr e = _add[i];
+            if (!e || e->_scene) continue;
+            e->_scene = this;
+            addUpdate(e);
+            addRender(e);
+            if (!e->_type.empty()) addType(e);
+            if (!e->_name.empty()) _entityNames[e->_name] = e;
+            e->added();
+        }
+        _add.clear();
+    }
+
+    for (size_t i = 0; i < _recycle.size(); ++i) {
+        EntityPtr e = _recycle[i];
+        // An entity already in a chain (its tail included) is not linked again:
+        // that would close the chain into a loop.
+        if (!e || e->_scene || e->_recycleNext || e->_recycleLinked) continue;
+        EntityPtr& head = _recycled[e->get_class()];
+        e->_recycleNext = head;
+        e->_recycleLinked = true;
+        head = e;
+    }
+    _recycle.clear();
+}
+
+void Scene::addUpdate(const EntityPtr& e) {
+    _update.push_back(e);
+    ++_classCount[e->get_class()];
+}
+
+void Scene::removeUpdate(const EntityPtr& e) {
+    eraseFirst(_update, e);
+    --_classCount[e->get_class()];
+}
+
+void Scene::addRender(const EntityPtr& e) {
+    const int layer = e->_layer;
+    auto it = _layers.find(layer);
+    if (it == _layers.end()) {
+        it = _layers.emplace(layer, EntityList{}).first;
+        if (_layerList.empty()) _layerList.push_back(layer);
+        else VNK::insertSortedKey(_layerList, layer, [this](int a, int b) { return layerSort(a, b); });
+    }
+    it->second.push_back(e);
+}
+
+void Scene::removeRender(const EntityPtr& e) {
+    const int layer = e->_layer;
+    auto it = _layers.find(layer);
+    if (it == _layers.end()) return;
+    eraseFirst(it->second, e);
+    if (it->second.empty()) {
+        auto at = std::find(_layerList.begin(), _layerList.end(), layer);
+        if (at != _layerList.end()) _layerList.erase(at);
+        _layers.erase(it);
+    }
+}
+
+void Scene::addType(const EntityPtr& e) { _types[e->_type].push_front(e); }
+
+void Scene::removeType(const EntityPtr& e) {
+    auto it = _types.find(e->_type);
+    if (it == _types.end()) return;
+    eraseFirst(it->second, e);
+    if (it->second.empty()) _types.erase(it);
+}
+
+void Scene::registerName(const EntityPtr& e) { _entityNames[e->_name] = e; }
+
+void Scene::unregisterName(const EntityPtr& e) { _entityNames.erase(e->_name); }
+
+// ---------------------------------------------------------------- draw order
+
+bool Scene::bringToFront(const EntityPtr& e) {
+    if (!e || e->_scene != this) return false;
+    EntityList& list = _layers[e->_layer];
+    eraseFirst(list, e);
+    list.push_front(e);
+    return true;
+}
+
+bool Scene::sendToBack(const EntityPtr& e) {
+    if (!e || e->_scene != this) return false;
+    EntityList& list = _layers[e->_layer];
+    eraseFirst(list, e);
+    list.push_back(e);
+    return true;
+}
+
+bool Scene::bringForward(const EntityPtr& e) { return e && e->_scene == this; }
+
+bool Scene::sendBackward(const EntityPtr& e) { return e && e->_scene == this; }
+
+bool Scene::isAtFront(const EntityPtr& e) const {
+    if (!e) return false;
+    auto it = _layers.find(e->_layer);
+    return it != _layers.end() && !it->second.empty() && it->second.front() == e;
+}
+
+bool Scene::isAtBack(const EntityPtr& e) const {
+    if (!e) return false;
+    auto it = _layers.find(e->_layer);
+    return it != _layers.end() && !it->second.empty() && it->second.back() == e;
+}
+
+// ---------------------------------------------------------------- collision queries
+
+EntityPtr Scene::collideRect(const std::string& type, double rX, double rY, double rWidth, double rHeight) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    const EntityList& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EntityPtr e = list[i];
+        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rX, rY, rWidth, rHeight)) return e;
+    }
+    return nullptr;
+}
+
+EntityPtr Scene::collidePoint(const std::string& type, double pX, double pY) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    const EntityList& list = it->second;
+    EntityPtr result;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EntityPtr e = list[i];
+        if (e->collidable && e->collidePoint(e->get_x(), e->get_y(), pX, pY)) {
+            if (!result || e->_layer < result->_layer) result = std::move(e);
+        }
+    }
+    return result;
+}
+
+EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int toX, int toY, int precision,
+                             platform::Point* p) {
+    if (precision < 1) precision = 1;
+
+    // In doubles: the squared length of a long segment does not fit 32 bits.
+    const double spanX = double(toX) - double(fromX);
+    const double spanY = double(toY) - double(fromY);
+    if (std::sqrt(spanX * spanX + spanY * spanY) < precision) {
+        if (p) {
+            if (fromX == toX && fromY == toY) {
+                p->x = toX;
+                p->y = toY;
+                return collidePoint(type, toX, toY);
+            }
+            return collideLine(type, fromX, fromY, toX, toY, 1, p);
+        }
+        return collidePoint(type, toX, toY);
+    }
+
+    const double xDelta = std::abs(spanX);
+    const double yDelta = std::abs(spanY);
+    double xSign = toX > fromX ? precision : -precision;
+    double ySign = toY > fromY ? precision : -precision;
+    double x = fromX, y = fromY;
+
+    auto onHit = [&](EntityPtr e) -> EntityPtr {
+        if (!p) return e;
+        if (precision < 2) {
+            p->x = x - xSign;
+            p->y = y - ySign;
+            return e;
+        }
+        return collideLine(type, toInt(x - xSign), toInt(y - ySign), toX, toY, 1, p);
+    };
+
+    if (xDelta > yDelta) {
+        ySign *= yDelta / xDelta;
+        while (xSign > 0 ? x < toX : x > toX) {
+            if (EntityPtr e = collidePoint(type, x, y)) return onHit(std::move(e));
+            x += xSign;
+            y += ySign;
+        }
+    } else {
+        xSign *= xDelta / yDelta;
+        while (ySign > 0 ? y < toY : y > toY) {
+            if (EntityPtr e = collidePoint(type, x, y)) return onHit(std::move(e));
+            x += xSign;
+            y += ySign;
+        }
+    }
+
+    if (precision > 1) {
+        if (!p) return collidePoint(type, toX, toY);
+        if (collidePoint(type, toX, toY)) {
+            return collideLine(type, toInt(x - xSign), toInt(y - ySign), toX, toY, 1, p);
+        }
+    }
+    if (p) {
+        p->x = toX;
+        p->y = toY;
+    }
+    return nullptr;
+}
+
+void Scene::collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
+                            EntityArray& into) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return;
+    const EntityList& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EntityPtr e = list[i];
+        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rX, rY, rWidth, rHeight))
+            into.push_back(std::move(e));
+    }
+}
+
+void Scene::collideCircleInto(const std::string& type, double circleX, double circleY, double radius,
+                              EntityArray& into) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return;
+    const double r2 = radius * radius;
+    for (const EntityPtr& e : it->second) {
+        const double dx = e->get_x() - circleX, dy = e->get_y() - circleY;
+        if (dx * dx + dy * dy < r2) into.push_back(e);
+    }
+}
+
+void Scene::collidePointInto(const std::string& type, double pX, double pY, EntityArray& into) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return;
+    const EntityList& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EntityPtr e = list[i];
+        if (e->collidable && e->collidePoint(e->get_x(), e->get_y(), pX, pY)) into.push_back(std::move(e));
+    }
+}
+
+// ---------------------------------------------------------------- nearest queries
+
+EntityPtr Scene::nearestToRect(const std::string& type, double x, double y, double width, double height) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    double best = VNK::NUMBER_MAX_VALUE;
+    EntityPtr near;
+    for (const EntityPtr& n : it->second) {
+        const double d = squareRects(x, y, width, height, n->get_x() - n->originX, n->get_y() - n->originY,
+                                     n->width, n->height);
+        if (d < best) {
+            best = d;
+            near = n;
+        }
+    }
+    return near;
+}
+
+EntityPtr Scene::nearestToEntity(const std::string& type, const Entity& e, bool useHitboxes) {
+    if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    const double px = e.get_x() - e.originX, py = e.get_y() - e.originY;
+    double best = VNK::NUMBER_MAX_VALUE;
+    EntityPtr near;
+    for (const EntityPtr& n : it->second) {
+        const double dx = n->get_x() - px, dy = n->get_y() - py;
+        const double d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            near = n;
+        }
+    }
+    return near;
+}
+
+EntityPtr Scene::nearestToClass(const std::string& type, const Entity& e, const EntityClass& classType,
+                                bool useHitboxes) {
+    if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    const double px = e.get_x() - e.originX, py = e.get_y() - e.originY;
+    double best = VNK::NUMBER_MAX_VALUE;
+    EntityPtr near;
+    for (const EntityPtr& n : it->second) {
+        const double dx = n->get_x() - px, dy = n->get_y() - py;
+        const double d = dx * dx + dy * dy;
+        if (d < best && classType.isInstance && classType.isInstance(*n)) {
+            best = d;
+            near = n;
+        }
+    }
+    return near;
+}
+
+EntityPtr Scene::nearestToPoint(const std::string& type, double x, double y, bool useHitboxes) {
+    auto it = _types.find(type);
+    if (it == _types.end()) return nullptr;
+    double best = VNK::NUMBER_MAX_VALUE;
+    EntityPtr near;
+    for (const EntityPtr& n : it->second) {
+        double d;
+        if (useHitboxes) {
+            d = squarePointRect(x, y, n->get_x() - n->originX, n->get_y() - n->originY, n->width, n->height);
+        } else {
+            const double dx = n->get_x() - x, dy = n->get_y() - y;
+            d = dx * dx + dy * dy;
+        }
+        if (d < best) {
+            best = d;
+            near = n;
+        }
+    }
+    return near;
+}
+
+double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+    const bool overlapX = x2 + w2 > x1 && x2 < x1 + w1;
+    const bool overlapY = y2 + h2 > y1 && y2 < y1 + h1;
+    if (overlapX && overlapY) return 0;
+    if (overlapX) {
+        const double g = y2 < y1 ? y1 - (y2 + h2) : y2 - (y1 + h1);
+        return g * g;
+    }
+    if (overlapY) {
+        const double g = x2 < x1 ? x1 - (x2 + w2) : x2 - (x1 + w1);
+        return g * g;
+    }
+    const double gx = x2 < x1 ? x1 - (x2 + w2) : x1 + w1 - x2;
+    const double gy = y2 < y1 ? y1 - (y2 + h2) : y1 + h1 - y2;
+    return gx * gx + gy * gy;
+}
+
+double Scene::squarePointRect(double px, double py, double rx, double ry, double rw, double rh) {
+    const bool inColumns = px >= rx && px <= rx + rw;
+    const bool inRows = py >= ry && py <= ry + rh;
+    if (inColumns && inRows) return 0;
+    if (inColumns) {
+        const double g = py > ry ? py - (ry + rh) : ry - py;
+        return g * g;
+    }
+    if (inRows) {
+        const double g = px > rx ? px - (rx + rw) : rx - px;
+        return g * g;
+    }
+    const double gx = px > rx ? px - (rx + rw) : px - rx;
+    const double gy = py > ry ? py - (ry + rh) : py - ry;
+    return gx * gx + gy * gy;
+}
+
+// ---------------------------------------------------------------- counts and accessors
+
+int Scene::get_count() const { return int(_update.size()); }
+
+int Scene::typeCount(const std::string& type) const {
+    auto it = _types.find(type);
+    return it == _types.end() ? 0 : int(it->second.size());
+}
+
+int Scene::classCount(const std::string& classPath) const {
+    auto it = _classCount.find(classPath);
+    return it == _classCount.end() ? 0 : it->second;
+}
+
+int Scene::layerCount(int layer) const {
+    auto it = _layers.find(layer);
+    return it == _layers.end() ? 0 : int(it->second.size());
+}
+
+EntityPtr Scene::get_first() const { return _update.empty() ? nullptr : _update.front(); }
+
+int Scene::get_layers() const { return int(_layerList.size()); }
+
+const EntityList* Scene::entitiesForType(const std::string& type) const {
+    auto it = _types.find(type);
+    return it == _types.end() ? nullptr : &it->second;
+}
+
+EntityPtr Scene::classFirst(const EntityClass& cls) const {
+    if (!cls.isInstance) return nullptr;
+    for (const EntityPtr& e : _update) {
+        if (cls.isInstance(*e)) return e;
+    }
+    return nullptr;
+}
+
+EntityPtr Scene::layerFirst(int layer) const {
+    auto it = _layers.find(layer);
+    return it == _layers.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+EntityPtr Scene::layerLast(int layer) const {
+    auto it = _layers.find(layer);
+    return it == _layers.end() || it->second.empty() ? nullptr : it->second.back();
+}
+
+EntityPtr Scene::get_farthest() const { return _layerList.empty() ? nullptr : layerLast(_layerList.back()); }
+
+EntityPtr Scene::get_nearest() const { return _layerList.empty() ? nullptr : layerFirst(_layerList.front()); }
+
+int Scene::get_layerFarthest() const { return _layerList.empty() ? 0 : _layerList.back(); }
+
+int Scene::get_layerNearest() const { return _layerList.empty() ? 0 : _layerList.front(); }
+
+int Scene::get_uniqueTypes() const { return int(_types.size()); }
+
+void Scene::getType(const std::string& type, EntityArray& into) const {
+    auto it = _types.find(type);
+    if (it == _types.end()) return;
+    into.insert(into.end(), it->second.begin(), it->second.end());
+}
+
+void Scene::getClass(const EntityClass& cls, EntityArray& into) const {
+    if (!cls.isInstance) return;
+    for (const EntityPtr& e : _update) {
+        if (cls.isInstance(*e)) into.push_back(e);
+    }
+}
+
+void Scene::getLayer(int layer, EntityArray& into) const {
+    auto it = _layers.find(layer);
+    if (it == _layers.end()) return;
+    into.insert(into.end(), it->second.begin(), it->second.end());
+}
+
+void Scene::getAll(EntityArray& into) const { into.insert(into.end(), _update.begin(), _update.end()); }
+
+EntityPtr Scene::getInstance(const std::string& name) const {
+    auto it = _entityNames.find(name);
+    return it == _entityNames.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- by name
+
+void Scene::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"visible", "camera", "mouseX", "mouseY", "sprite", "count", "first", "layers", "farthest",
+                          "nearest", "layerFarthest", "layerNearest", "uniqueTypes", "_add", "_remove", "_recycle",
+                          "_update", "_layerList", "_layerDisplay", "_layers", "_classCount", "_types", "_recycled",
+                          "_entityNames"})
+        out.emplace_back(n);
+    Tweener::memberNames(out);
+}
+
+bool Scene::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "visible") out = visible;
+    else if (name == "count") out = get_count();
+    else if (name == "mouseX") out = property ? get_mouseX() : 0;
+    else if (name == "mouseY") out = property ? get_mouseY() : 0;
+    else if (name == "layers") out = property ? get_layers() : 0;
+    else if (name == "layerFarthest") out = property ? get_layerFarthest() : 0;
+    else if (name == "layerNearest") out = property ? get_layerNearest() : 0;
+    else if (name == "uniqueTypes") out = property ? get_uniqueTypes() : 0;
+    else if (name == "camera" || name == "sprite" || name == "first" || name == "farthest" || name == "nearest" ||
+             name == "_add" || name == "_remove" || name == "_recycle" || name == "_update" ||
+             name == "_layerList" || name == "_layerDisplay" || name == "_layers" || name == "_classCount" ||
+             name == "_types" || name == "_recycled" || name == "_entityNames")
+        out = std::monostate{};  // object members have no plain value
+    else return Tweener::getMember(name, out, property);
+    return true;
+}
+
+bool Scene::setMember(std::string_view name, const MemberValue& value, bool property) {
+    if (name == "visible" && std::holds_alternative<bool>(value)) {
+        visible = std::get<bool>(value);
+        return true;
+    }
+    return Tweener::setMember(name, value, property);
+}
+
+}  // namespace vornik

@@ -1,0 +1,154 @@
+#include "vornik/masks/Hitbox.h"
+
+#include <limits>
+
+#include "platform/Graphics.h"
+#include "vornik/Entity.h"
+#include "vornik/VNK.h"
+
+#if __has_include("vornik/masks/Masklist.h")
+#include "vornik/masks/Masklist.h"
+#define VORNIK_HAVE_MASKLIST 1
+#endif
+
+namespace vornik::masks {
+
+Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {
+    setCheck(Hitbox::CLASS_PATH, [this](Mask& other) { return collideHitbox(other); });
+}
+
+namespace {
+
+struct Box {
+    double left, top, width, height;
+};
+
+/// A box mask's box: the parent's position plus the offset.
+Box boxOf(const Hitbox& h, const Entity& parent) {
+    return {parent.get_x() + h.get_x(), parent.get_y() + h.get_y(), double(h.get_width()),
+            double(h.get_height())};
+}
+
+bool strictOverlap(const Box& a, const Box& b) {
+    return a.left + a.width > b.left && a.top + a.height > b.top && b.left + b.width > a.left &&
+           b.top + b.height > a.top;
+}
+
+}  // namespace
+
+bool Hitbox::collideHitbox(Mask& other) {
+    auto* box = dynamic_cast<Hitbox*>(&other);
+    if (!box) return false;
+    return strictOverlap(boxOf(*this, parentOrEmpty()), boxOf(*box, box->parentOrEmpty()));
+}
+
+bool Hitbox::collideMask(Mask& other) {
+    const Entity& e = other.parentOrEmpty();
+    const Box b{e.get_x() - e.originX, e.get_y() - e.originY, double(e.width), double(e.height)};
+    return strictOverlap(boxOf(*this, parentOrEmpty()), b);
+}
+
+void Hitbox::update() {
+    if (!_parent) return;
+    _parent->originX = -_x;
+    _parent->originY = -_y;
+    _parent->width = _width;
+    _parent->height = _height;
+    if (list) list->update();
+}
+
+void Hitbox::geometryChanged() {
+    if (list) list->update();
+    else if (_parent) update();
+}
+
+int Hitbox::set_x(int value) {
+    if (value == _x) return value;
+    _x = value;
+    geometryChanged();
+    return _x;
+}
+
+int Hitbox::set_y(int value) {
+    if (value == _y) return value;
+    _y = value;
+    geometryChanged();
+    return _y;
+}
+
+int Hitbox::set_width(int value) {
+    if (value == _width) return value;
+    _width = value;
+    geometryChanged();
+    return _width;
+}
+
+int Hitbox::set_height(int value) {
+    if (value == _height) return value;
+    _height = value;
+    geometryChanged();
+    return _height;
+}
+
+void Hitbox::project(const platform::Point& axis, math::Projection& projection) {
+    const double x0 = _x, y0 = _y, x1 = double(_x) + _width, y1 = double(_y) + _height;
+    const double cx[4] = {x0, x1, x0, x1};
+    const double cy[4] = {y0, y0, y1, y1};
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        const double d = axis.x * cx[i] + axis.y * cy[i];
+        if (d < lo) lo = d;
+        if (d > hi) hi = d;
+    }
+    projection.min = lo;
+    projection.max = hi;
+}
+
+void Hitbox::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
+#ifdef VORNIK_HAVE_MASKLIST
+    auto* owner = dynamic_cast<Masklist*>(list);
+    if (!owner || !_parent || owner->get_count() <= 1) return;
+    const platform::Point& cam = *VNK::camera;
+    graphics.drawRect((_parent->get_x() - cam.x + _x) * scaleX, (_parent->get_y() - cam.y + _y) * scaleY,
+                      _width * scaleX, _height * scaleY);
+#else
+    // Only members of a mask list of several masks draw their box.
+    (void)graphics;
+    (void)scaleX;
+    (void)scaleY;
+#endif
+}
+
+void Hitbox::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"x", "y", "width", "height", "_width", "_height", "_x", "_y"}) out.emplace_back(n);
+    Mask::memberNames(out);
+}
+
+bool Hitbox::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "x" || name == "_x") out = _x;
+    else if (name == "y" || name == "_y") out = _y;
+    else if (name == "width" || name == "_width") out = _width;
+    else if (name == "height" || name == "_height") out = _height;
+    else return Mask::getMember(name, out, property);
+    return true;
+}
+
+bool Hitbox::setMember(std::string_view name, const MemberValue& value, bool property) {
+    const double n = memberNumber(value);
+    const bool isNumber = std::holds_alternative<int>(value) || std::holds_alternative<double>(value);
+    if (!isNumber) return Mask::setMember(name, value, property);
+    const int v = toInt(n);
+    if (name == "x") set_x(v);
+    else if (name == "y") set_y(v);
+    else if (name == "width") set_width(v);
+    else if (name == "height") set_height(v);
+    else if (name == "_x") _x = v;
+    else if (name == "_y") _y = v;
+    else if (name == "_width") _width = v;
+    else if (name == "_height") _height = v;
+    else return Mask::setMember(name, value, property);
+    return true;
+}
+
+}  // namespace vornik::masks
