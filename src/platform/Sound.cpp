@@ -1,0 +1,172 @@
+#include "platform/Sound.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/audio/Mixer.h"
+
+namespace platform {
+
+namespace {
+
+using audio::Mixer;
+using audio::Voice;
+
+// Channels that are playing, kept alive until they stop or their completion
+// is delivered (a caller may drop its reference and still hear the end).
+// Main thread only.
+std::unordered_map<const Voice*, std::shared_ptr<SoundChannel>>& playingChannels() {
+    static auto* channels = new std::unordered_map<const Voice*, std::shared_ptr<SoundChannel>>();
+    return *channels;
+}
+
+struct MemoryFile {
+    const std::vector<uint8_t>* bytes;
+    size_t pos = 0;
+};
+
+size_t readMemory(void* ptr, size_t size, size_t count, void* source) {
+    auto* file = static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const size_t left = file->bytes->size() - file->pos;
+    const size_t n = std::min(count, left / size);
+    std::memcpy(ptr, file->bytes->data() + file->pos, n * size);
+    file->pos += n * size;
+    return n;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(file->bytes->size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->pos);
+    else if (whence == SEEK_END) base = size;
+    else if (whence != SEEK_SET) return -1;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    file->pos = static_cast<size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
+
+}  // namespace
+
+Sound::Sound() : samples_(std::make_shared<const std::vector<float>>()) {}
+
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereo, int rate) {
+    if (rate <= 0) throw SoundError("Sound sample rate must be positive, got " + std::to_string(rate) + ".");
+    if (stereo.size() % 2 != 0) throw SoundError("Stereo samples must come in pairs.");
+    auto sound = std::shared_ptr<Sound>(new Sound());
+    sound->samples_ = std::make_shared<const std::vector<float>>(std::move(stereo));
+    sound->rate_ = rate;
+    return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromOgg(const std::vector<uint8_t>& bytes) {
+    MemoryFile file{&bytes};
+    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0)
+        throw SoundError("Could not decode sound: not an Ogg Vorbis stream.");
+    struct Closer {
+        OggVorbis_File* vf;
+        ~Closer() { ov_clear(vf); }
+    } closer{&vf};
+
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels < 1 || info->rate <= 0 || info->rate > 384000)
+        throw SoundError("Could not decode sound: bad Ogg Vorbis header.");
+    const int rate = static_cast<int>(info->rate);
+
+    std::vector<float> stereo;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (total > 0 && total < (ogg_int64_t(1) << 28)) stereo.reserve(static_cast<size_t>(total) * 2);
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n == 0) break;
+        if (n == OV_HOLE) continue;  // a gap in the stream: keep what follows
+        if (n < 0) throw SoundError("Could not decode sound: corrupt Ogg Vorbis data.");
+        const vorbis_info* current = ov_info(&vf, section);
+        const int channels = current ? current->channels : info->channels;
+        for (long i = 0; i < n; ++i) {
+            const float left = pcm[0][i];
+            const float right = channels > 1 ? pcm[1][i] : left;
+            stereo.push_back(left);
+            stereo.push_back(right);
+        }
+    }
+    return fromSamples(std::move(stereo), rate);
+}
+
+double Sound::length() const { return static_cast<double>(samples_->size() / 2) * 1000.0 / rate_; }
+
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
+    auto& channels = playingChannels();
+    if (static_cast<int>(channels.size()) >= MAX_VOICES) return nullptr;
+    const SoundTransform t = transform ? *transform : SoundTransform();
+    const double startFrame = (std::isnan(startTime) ? 0 : startTime) * rate_ / 1000.0;
+    auto voice = Mixer::instance().start(samples_, rate_, startFrame, loops, t);
+    if (!voice) return nullptr;
+    auto channel = std::shared_ptr<SoundChannel>(new SoundChannel(voice, t));
+    channels.emplace(voice.get(), channel);
+    return channel;
+}
+
+SoundChannel::SoundChannel(std::shared_ptr<audio::Voice> voice, const SoundTransform& transform)
+    : voice_(std::move(voice)), transform_(transform), playing_(true) {}
+
+SoundChannel::~SoundChannel() {
+    if (voice_ && playing_) Mixer::instance().stop(*voice_);
+}
+
+double SoundChannel::position() const {
+    if (!voice_) return 0;
+    return Mixer::instance().position(*voice_) * 1000.0 / voice_->rate;
+}
+
+void SoundChannel::stop() {
+    if (!voice_ || !playing_) return;
+    playing_ = false;
+    Mixer::instance().stop(*voice_);
+    auto& channels = playingChannels();
+    auto it = channels.find(voice_.get());
+    if (it != channels.end()) {
+        auto keep = std::move(it->second);  // may be the last reference: release after erasing
+        channels.erase(it);
+    }
+}
+
+SoundTransform SoundChannel::get_soundTransform() const { return transform_; }
+
+void SoundChannel::set_soundTransform(const SoundTransform& t) {
+    transform_ = t;
+    if (voice_ && playing_) Mixer::instance().setTransform(*voice_, t);
+}
+
+bool SoundChannel::playing() const { return playing_; }
+
+void pumpSoundEvents() {
+    auto& mixer = Mixer::instance();
+    mixer.advanceSilent();
+    std::vector<std::shared_ptr<Voice>> finished;  // local: a listener may pump again
+    mixer.takeFinished(finished);
+    auto& channels = playingChannels();
+    for (const auto& voice : finished) {
+        auto it = channels.find(voice.get());
+        if (it == channels.end()) continue;  // stopped meanwhile
+        std::shared_ptr<SoundChannel> channel = std::move(it->second);
+        channels.erase(it);
+        channel->playing_ = false;
+        Event event(Event::SOUND_COMPLETE);
+        channel->dispatchEvent(event);
+    }
+}
+
+}  // namespace platform

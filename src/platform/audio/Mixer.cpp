@@ -1,0 +1,203 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace platform::audio {
+
+namespace {
+uint64_t steadyMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void gains(const SoundTransform& t, float& left, float& right) {
+    double volume = t.volume >= 0 ? t.volume : 0;  // NaN counts as silence
+    double pan = std::isnan(t.pan) ? 0 : std::clamp(t.pan, -1.0, 1.0);
+    left = static_cast<float>(volume * (pan > 0 ? 1 - pan : 1));
+    right = static_cast<float>(volume * (pan < 0 ? 1 + pan : 1));
+}
+}  // namespace
+
+Mixer& Mixer::instance() {
+    static Mixer* mixer = new Mixer();
+    return *mixer;
+}
+
+Mixer::Mixer() : clock_(steadyMs) {
+    voices_.reserve(Sound::MAX_VOICES);
+    finished_.reserve(Sound::MAX_VOICES);
+    silentStartMs_ = clock_();
+}
+
+std::shared_ptr<Voice> Mixer::start(std::shared_ptr<const std::vector<float>> samples, int rate, double startFrame,
+                                    int loops, const SoundTransform& transform) {
+    std::lock_guard lock(mutex_);
+    if (static_cast<int>(voices_.size() + finished_.size()) >= Sound::MAX_VOICES) return nullptr;
+    auto voice = std::make_shared<Voice>();
+    const double frames = samples ? static_cast<double>(samples->size() / 2) : 0;
+    voice->samples = std::move(samples);
+    voice->rate = rate;
+    voice->pos = std::isnan(startFrame) ? 0 : std::clamp(startFrame, 0.0, frames);
+    voice->loopsLeft = loops < 0 ? -1 : loops;
+    gains(transform, voice->gainL, voice->gainR);
+    voices_.push_back(voice);
+    return voice;
+}
+
+void Mixer::stop(Voice& voice) {
+    std::lock_guard lock(mutex_);
+    voice.stopped = true;
+    auto drop = [&](std::vector<std::shared_ptr<Voice>>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& v) { return v.get() == &voice; }),
+                   list.end());
+    };
+    drop(voices_);
+    drop(finished_);
+}
+
+void Mixer::setTransform(Voice& voice, const SoundTransform& transform) {
+    std::lock_guard lock(mutex_);
+    gains(transform, voice.gainL, voice.gainR);
+}
+
+double Mixer::position(const Voice& voice) const {
+    std::lock_guard lock(mutex_);
+    return voice.pos;
+}
+
+int Mixer::voiceCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(voices_.size() + finished_.size());
+}
+
+void Mixer::takeFinished(std::vector<std::shared_ptr<Voice>>& out) {
+    std::lock_guard lock(mutex_);
+    out.insert(out.end(), finished_.begin(), finished_.end());
+    finished_.clear();
+}
+
+void Mixer::advanceVoice(Voice& voice, int frames, float* out) {
+    const auto& samples = *voice.samples;
+    const size_t length = samples.size() / 2;
+    if (length == 0) {
+        voice.finished = true;
+        return;
+    }
+    const double n = static_cast<double>(length);
+    const double step = static_cast<double>(voice.rate) / outputRate_;
+    if (!out) {
+        // Position only: jump straight to where the frames lead.
+        double p = voice.pos + step * frames;
+        if (p >= n) {
+            const double wraps = std::floor(p / n);
+            if (voice.loopsLeft < 0) {
+                p = std::fmod(p, n);
+            } else if (wraps <= voice.loopsLeft) {
+                voice.loopsLeft -= static_cast<int>(wraps);
+                p -= wraps * n;
+            } else {
+                p = n;
+                voice.finished = true;
+            }
+        }
+        voice.pos = p;
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        if (voice.pos >= n) {
+            if (voice.loopsLeft == 0) {
+                voice.pos = n;
+                voice.finished = true;
+                return;
+            }
+            if (voice.loopsLeft > 0) --voice.loopsLeft;
+            voice.pos = std::fmod(voice.pos - n, n);
+        }
+        const size_t a = static_cast<size_t>(voice.pos);
+        const size_t b = a + 1 < length ? a + 1 : (voice.loopsLeft != 0 ? 0 : a);
+        const float f = static_cast<float>(voice.pos - static_cast<double>(a));
+        const float left = samples[2 * a] + (samples[2 * b] - samples[2 * a]) * f;
+        const float right = samples[2 * a + 1] + (samples[2 * b + 1] - samples[2 * a + 1]) * f;
+        out[2 * i] += left * voice.gainL;
+        out[2 * i + 1] += right * voice.gainR;
+        voice.pos += step;
+    }
+    if (voice.pos >= n && voice.loopsLeft == 0) {
+        voice.pos = n;
+        voice.finished = true;
+    }
+}
+
+void Mixer::render(float* out, int frames) {
+    std::lock_guard lock(mutex_);
+    if (frames <= 0) return;
+    if (out) std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+    for (size_t i = 0; i < voices_.size();) {
+        Voice& voice = *voices_[i];
+        advanceVoice(voice, frames, out);
+        if (voice.finished) {
+            finished_.push_back(std::move(voices_[i]));
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (out)
+        for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::attachOutput(int rate) {
+    std::lock_guard lock(mutex_);
+    attached_ = true;
+    outputRate_ = rate > 0 ? rate : 44100;
+}
+
+void Mixer::detachOutput() {
+    std::lock_guard lock(mutex_);
+    attached_ = false;
+    restartSilentClock();
+}
+
+bool Mixer::outputAttached() const {
+    std::lock_guard lock(mutex_);
+    return attached_;
+}
+
+int Mixer::outputRate() const {
+    std::lock_guard lock(mutex_);
+    return outputRate_;
+}
+
+void Mixer::restartSilentClock() {
+    silentStartMs_ = clock_();
+    silentFrames_ = 0;
+}
+
+void Mixer::advanceSilent() {
+    int frames = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (attached_) return;
+        const uint64_t now = clock_();
+        if (now < silentStartMs_) {
+            restartSilentClock();
+            return;
+        }
+        const uint64_t due = (now - silentStartMs_) * static_cast<uint64_t>(outputRate_) / 1000;
+        if (due <= silentFrames_) return;
+        const uint64_t missing = std::min<uint64_t>(due - silentFrames_, 1u << 30);
+        silentFrames_ = due;
+        frames = static_cast<int>(missing);
+    }
+    render(nullptr, frames);
+}
+
+void Mixer::setClock(std::function<uint64_t()> nowMs) {
+    std::lock_guard lock(mutex_);
+    clock_ = nowMs ? std::move(nowMs) : std::function<uint64_t()>(steadyMs);
+    restartSilentClock();
+}
+
+}  // namespace platform::audio
