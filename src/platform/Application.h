@@ -68,6 +68,7 @@ private:
     std::function<void()> run_;
     double next_ = 0;
     bool running_ = true;
+    Application* app_ = nullptr;
 };
 
 class Application {
@@ -86,6 +87,9 @@ public:
 
     /// Opens the window, builds the stage and runs onStart.
     void start(const std::function<void()>& onStart);
+    bool started() const { return started_; }
+    /// The backend clock reading when start() ran.
+    uint64_t startTime() const { return startMs_; }
     /// One pass of the loop: input, due timers, and when a frame is due,
     /// "enterFrame", compositing and presenting. Returns false once the
     /// window has closed or quit() was called.
@@ -94,8 +98,11 @@ public:
     void frame();
     /// Loops until the window closes; returns the exit status.
     int run();
+    /// Waits until the next frame or timer is due (at most 50 ms).
+    void idle();
     void quit(int status = 0);
     bool quitting() const { return quit_; }
+    int exitStatus() const { return status_; }
     int frameCount() const { return frames_; }
 
     /// The last composited window picture.
@@ -116,22 +123,31 @@ public:
     // Timers register themselves.
     void addTimer(Timer* timer);
     void removeTimer(Timer* timer);
+    /// Runs every timer that is due (once each, however late).
+    void pollTimers();
 
 private:
-    void pollTimers();
     void renderFrame();
+    void dispatchEnterFrame();
+    std::shared_ptr<DisplayObject> mouseTarget(double x, double y);
+    std::shared_ptr<DisplayObject> hitTarget(double x, double y);
+    double frameInterval() const;
 
     std::unique_ptr<Backend> backend_;
     WindowConfig config_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<BitmapData> window_;
     std::vector<Timer*> timers_;
+    bool pollingTimers_ = false;
+    std::vector<std::shared_ptr<DisplayObject>> frameTargets_;
+    uint64_t startMs_ = 0;
     double nextFrame_ = 0;
     int frames_ = 0;
     bool quit_ = false;
     int status_ = 0;
     bool started_ = false;
-    DisplayObject* mouseDownTarget_ = nullptr;
+    std::weak_ptr<DisplayObject> mouseDownTarget_;
+    bool leftButtonDown_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // anything a test registers).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,8 +46,31 @@ private:
     std::vector<Entry> entries_;
 };
 
+/// Files under a folder, by their path relative to it ("graphics/a.png").
+/// The kind of a file follows its extension; ids that leave the folder
+/// (absolute paths, "..") are never served.
+class DirectoryAssetLibrary : public AssetLibrary {
+public:
+    explicit DirectoryAssetLibrary(std::string root);
+    bool exists(const std::string& id, std::optional<AssetType> type) const override;
+    std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const override;
+    std::vector<std::string> list(std::optional<AssetType> type) const override;
+    /// The kind a file's extension gives (BINARY when it says nothing).
+    static AssetType kindOf(const std::string& path);
+
+private:
+    std::optional<std::string> fileOf(const std::string& id) const;
+    std::string root_;
+};
+
+/// Whether an asset of kind `have` answers a request for kind `asked`: the
+/// same kind, sound for music and music for sound, and anything as bytes.
+bool assetKindMatches(AssetType have, std::optional<AssetType> asked);
+
 class Assets {
 public:
+    /// Makes the "default" library on the first request when none is registered.
+    static void setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary>()> factory);
     /// Registers (or replaces) a library; ids are looked up in every library,
     /// the default one ("default") first.
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);

@@ -1,0 +1,79 @@
+#pragma once
+// The SDL2 backend: one window shown through one streaming texture, the
+// clock, input translation (keys, mouse, direct touch, gamepads) and the
+// process's failure boundary.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/sdl/Gamepads.h"
+
+namespace platform::sdl {
+
+/// Initialises SDL's video, event, joystick and game-controller subsystems
+/// for its lifetime. Throws std::runtime_error when video cannot start.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    uint64_t nowMs() override;
+    void open(const WindowConfig& config) override;
+    bool pump(Application& app) override;
+    void present(const BitmapData& frame) override;
+    void waitUntil(uint64_t ms) override;
+    void setFullscreen(bool on) override;
+    void showError(const std::string& caption, const std::string& message) override;
+
+    SDL_Window* window() const { return window_; }
+    /// False on drivers without a screen (dummy, offscreen): frames are not uploaded there.
+    bool presents() const { return renderer_ != nullptr; }
+    const GamepadRouter& gamepads() const { return pads_; }
+
+private:
+    void handle(const SDL_Event& e, Application& app);
+    void openDevice(int deviceIndex, bool controller);
+    void closeDevice(int32_t instance);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    Application* app_ = nullptr;  // during pump, for the gamepad events
+    GamepadRouter pads_;
+    std::vector<std::pair<int32_t, SDL_GameController*>> controllers_;
+    std::vector<std::pair<int32_t, SDL_Joystick*>> joysticks_;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;
+    int nextTouchId_ = 0;
+    bool closed_ = false;
+};
+
+/// Creates the window and its stage, calls onStart once inside, and runs the
+/// loop until the window closes; returns the exit status. Honours
+/// VORNIK_EXIT_AFTER_FRAMES=N (exit 0 after N frames) and
+/// VORNIK_SCREENSHOT=path.png (the last frame, written when exiting so).
+int run(const WindowConfig& config, const std::function<void()>& onStart);
+
+/// The failure boundary of the program: runs body and returns its status; an
+/// exception that escapes prints "Fatal Error : " and its message, shows a
+/// box captioned "Error" when a real display exists, and gives status 1.
+int guard(const std::function<int()>& body);
+
+/// True when SDL video runs on a real display (not the dummy or offscreen driver).
+bool hasRealDisplay();
+
+}  // namespace platform::sdl
