@@ -1,0 +1,242 @@
+#include "vornik/graphics/Canvas.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/Display.h"
+#include "vornik/Numbers.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/MemberAccess.h"
+
+namespace vornik::graphics {
+
+using platform::BitmapData;
+using platform::Point;
+using platform::Rectangle;
+
+Canvas::Canvas(int width, int height) : _width(width), _height(height) {
+    if (VNK::renderMode != RenderMode::BUFFER) return;
+    if (width <= 0 || height <= 0) return;
+    _refWidth = toInt(std::ceil(double(width) / _maxWidth));
+    _refHeight = toInt(std::ceil(double(height) / _maxHeight));
+    _ref = VNK::createBitmap(_refWidth, _refHeight);
+    const int lastWidth = width % _maxWidth == 0 ? _maxWidth : width % _maxWidth;
+    const int lastHeight = height % _maxHeight == 0 ? _maxHeight : height % _maxHeight;
+    _buffers.reserve(size_t(_refWidth) * size_t(_refHeight));
+    int index = 0;
+    for (int r = 0; r < _refHeight; ++r) {
+        const int h = r == _refHeight - 1 ? lastHeight : _maxHeight;
+        for (int c = 0; c < _refWidth; ++c) {
+            const int w = c == _refWidth - 1 ? lastWidth : _maxWidth;
+            _ref->setPixel(c, r, uint32_t(index));
+            _buffers.push_back(VNK::createBitmap(w, h, true));
+            ++index;
+        }
+    }
+    _midBuffers.resize(_buffers.size());
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::render(BitmapData& target, const Point& point, const Point& camera) {
+    const double sx = scaleX * scale;
+    const double sy = scaleY * scale;
+    _point.x = point.x + get_x() - camera.x * scrollX;
+    _point.y = point.y + get_y() - camera.y * scrollY;
+    const double startX = _point.x;
+    _rect.x = 0;
+    _rect.y = 0;
+    _rect.width = _maxWidth * sx;
+    _rect.height = _maxHeight * sy;
+    target.lock();
+    for (int r = 0; r < _refHeight; ++r) {
+        for (int c = 0; c < _refWidth; ++c) {
+            const size_t i = _ref->getPixel(c, r);
+            BitmapData& buffer = *_buffers[i];
+            if (angle == 0 && !blend) {
+                if (sx == 1 && sy == 1 && !_tint) {
+                    _rect.width = buffer.width();
+                    _rect.height = buffer.height();
+                    target.copyPixels(buffer, _rect, _point, nullptr, nullptr, true);
+                } else {
+                    const int w = toInt(buffer.width() * sx);
+                    const int h = toInt(buffer.height() * sy);
+                    if (w > 0 && h > 0) {
+                        auto& mid = _midBuffers[i];
+                        const bool fits = mid && mid->width() == w && mid->height() == h;
+                        bool redraw = true;
+                        if (fits) {
+                            if (_redrawBuffers) mid->fillRect(mid->rect(), 0);
+                            else redraw = false;
+                        } else {
+                            if (mid) mid->dispose();
+                            mid = VNK::createBitmap(w, h, true);
+                        }
+                        if (redraw) {
+                            _matrix.setTo(sx, 0, 0, sy, 0, 0);
+                            mid->draw(buffer, &_matrix, _tint, platform::BlendMode::NORMAL, nullptr, true);
+                        }
+                        target.copyPixels(*mid, _rect, _point, nullptr, nullptr, true);
+                    }
+                }
+            } else {
+                _matrix.setTo(sx, 0, 0, sy, 0, 0);
+                if (angle != 0) _matrix.rotate(angle * std::numbers::pi / -180);
+                _matrix.tx += _point.x;
+                _matrix.ty += _point.y;
+                target.draw(buffer, &_matrix, _tint, blend.value_or(platform::BlendMode::NORMAL), nullptr, true);
+            }
+            _point.x += _maxWidth * sx;
+        }
+        _point.x = startX;
+        _point.y += _maxHeight * sy;
+    }
+    target.unlock();
+    _redrawBuffers = false;
+}
+
+void Canvas::draw(double x, double y, const BitmapData& source, const Rectangle* rect) {
+    const Rectangle whole = source.rect();
+    const Rectangle& from = rect ? *rect : whole;
+    forEachBuffer([&](BitmapData& buffer, int ox, int oy) {
+        Point at(x - ox, y - oy);
+        buffer.copyPixels(source, from, at, nullptr, nullptr, true);
+    });
+    _redrawBuffers = true;
+}
+
+void Canvas::fill(const Rectangle& rect, int color, double alpha) {
+    uint32_t value;
+    if (alpha >= 1) value = uint32_t(color) | 0xFF000000u;
+    else if (alpha <= 0) value = 0;
+    else value = (uint32_t(color) & 0xFFFFFF) | (uint32_t(toInt(alpha * 255)) << 24);
+    _rect.width = rect.width;
+    _rect.height = rect.height;
+    forEachBuffer([&](BitmapData& buffer, int ox, int oy) {
+        _rect.x = rect.x - ox;
+        _rect.y = rect.y - oy;
+        buffer.fillRect(_rect, value);
+    });
+    // Scaled or tinted rendering must show the change.
+    _redrawBuffers = true;
+}
+
+void Canvas::drawRect(const Rectangle& rect, int color, double alpha) {
+    if (alpha >= 1) {
+        fill(rect, int(uint32_t(color) | 0xFF000000u), alpha);
+        return;
+    }
+    platform::Graphics& g = VNK::sprite->graphics();
+    forEachBuffer([&](BitmapData& buffer, int ox, int oy) {
+        g.clear();
+        g.beginFill(uint32_t(color) & 0xFFFFFF, alpha);
+        g.drawRect(rect.x - ox, rect.y - oy, rect.width, rect.height);
+        buffer.draw(*VNK::sprite, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+    });
+    g.endFill();
+    _redrawBuffers = true;
+}
+
+void Canvas::fillTexture(const Rectangle& rect, std::shared_ptr<BitmapData> texture) {
+    platform::Graphics& g = VNK::sprite->graphics();
+    forEachBuffer([&](BitmapData& buffer, int ox, int oy) {
+        g.clear();
+        g.beginBitmapFill(texture, nullptr, true, true);
+        g.drawRect(rect.x - ox, rect.y - oy, rect.width, rect.height);
+        buffer.draw(*VNK::sprite, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+    });
+    g.endFill();
+    _redrawBuffers = true;
+}
+
+void Canvas::drawGraphic(int x, int y, Graphic& source) {
+    forEachBuffer([&](BitmapData& buffer, int ox, int oy) {
+        Point at(x - ox, y - oy);
+        source.render(buffer, at, VNK::zero);
+    });
+    _redrawBuffers = true;
+}
+
+void Canvas::shift(int x, int y) { drawGraphic(x, y, *this); }
+
+void Canvas::updateTint() {
+    if (_alpha == 1 && _color == 0xFFFFFF) {
+        _tint = nullptr;
+    } else {
+        _tint = &_colorTransform;
+        _colorTransform.redMultiplier = _red;
+        _colorTransform.greenMultiplier = _green;
+        _colorTransform.blueMultiplier = _blue;
+        _colorTransform.alphaMultiplier = _alpha;
+    }
+    // Cached scaled buffers carry the old tint (or none) and must be redrawn.
+    _redrawBuffers = true;
+}
+
+int Canvas::set_color(int value) {
+    value &= 0xFFFFFF;
+    if (value == _color) return _color;
+    _color = value;
+    _red = double((_color >> 16) & 0xFF) / 255;
+    _green = double((_color >> 8) & 0xFF) / 255;
+    _blue = double(_color & 0xFF) / 255;
+    updateTint();
+    return _color;
+}
+
+double Canvas::set_alpha(double value) {
+    value = value < 0 ? 0 : (value > 1 ? 1 : value);
+    if (value == _alpha) return _alpha;
+    _alpha = value;
+    updateTint();
+    return _alpha;
+}
+
+uint32_t Canvas::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height || _buffers.empty()) return 0;
+    const int c = x / _maxWidth;
+    const int r = y / _maxHeight;
+    const auto& b = _buffers[size_t(r * _refWidth + c)];
+    return b->getPixel32(x - c * _maxWidth, y - r * _maxHeight);
+}
+
+void Canvas::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"blend", "angle", "scale", "scaleX", "scaleY", "color", "alpha", "width", "height",
+                          "_buffers", "_midBuffers", "_redrawBuffers", "_width", "_height", "_maxWidth",
+                          "_maxHeight", "_color", "_alpha", "_tint", "_colorTransform", "_matrix", "_red", "_green",
+                          "_blue", "_ref", "_refWidth", "_refHeight", "_rect", "_graphics"})
+        out.emplace_back(n);
+    Graphic::memberNames(out);
+}
+
+bool Canvas::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "angle") return out = angle, true;
+    if (name == "scale") return out = scale, true;
+    if (name == "scaleX") return out = scaleX, true;
+    if (name == "scaleY") return out = scaleY, true;
+    if (name == "color" || name == "_color") return out = _color, true;
+    if (name == "alpha" || name == "_alpha") return out = _alpha, true;
+    if (name == "width" || name == "_width") return out = _width, true;
+    if (name == "height" || name == "_height") return out = _height, true;
+    if (name == "_redrawBuffers") return out = _redrawBuffers, true;
+    if (name == "_refWidth") return out = _refWidth, true;
+    if (name == "_refHeight") return out = _refHeight, true;
+    if (name == "_red") return out = _red, true;
+    if (name == "_green") return out = _green, true;
+    if (name == "_blue") return out = _blue, true;
+    return Graphic::getMember(name, out, property);
+}
+
+bool Canvas::setMember(std::string_view name, const MemberValue& value, bool property) {
+    double v;
+    if (!member::number(value, v)) return Graphic::setMember(name, value, property);
+    if (name == "angle") return angle = v, true;
+    if (name == "scale") return scale = v, true;
+    if (name == "scaleX") return scaleX = v, true;
+    if (name == "scaleY") return scaleY = v, true;
+    if (name == "color") return set_color(toInt(v)), true;
+    if (name == "alpha") return set_alpha(v), true;
+    return Graphic::setMember(name, value, property);
+}
+
+}  // namespace vornik::graphics

@@ -1,0 +1,362 @@
+#include "vornik/graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "platform/Display.h"
+#include "platform/Graphics.h"
+#include "vornik/Numbers.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/MemberAccess.h"
+
+namespace vornik::graphics {
+
+using platform::BitmapData;
+using platform::Point;
+using platform::Rectangle;
+
+namespace {
+
+/// Mirrored copies of source bitmaps, shared by every image flipped over the
+/// same source. Keyed by the source's address; the weak pointer guards
+/// against a freed source whose address is reused.
+struct FlipEntry {
+    std::weak_ptr<BitmapData> source;
+    std::shared_ptr<BitmapData> mirrored;
+};
+
+std::unordered_map<const BitmapData*, FlipEntry>& flips() {
+    static std::unordered_map<const BitmapData*, FlipEntry> table;
+    return table;
+}
+
+std::shared_ptr<BitmapData> mirroredCopy(const std::shared_ptr<BitmapData>& old) {
+    auto& table = flips();
+    auto it = table.find(old.get());
+    if (it != table.end()) {
+        if (it->second.source.lock() == old) return it->second.mirrored;
+        table.erase(it);
+    }
+    auto copy = VNK::createBitmap(old->width(), old->height(), true, 0);
+    platform::Matrix& m = VNK::matrix;
+    m.identity();
+    m.a = -1;
+    m.tx = copy->width();
+    copy->draw(*old, &m, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+    table[old.get()] = FlipEntry{old, copy};
+    return copy;
+}
+
+}  // namespace
+
+Image::Image() { init(); }
+
+Image::Image(const ImageType& source, Rectangle* clipRect) {
+    init();
+    construct(&source, clipRect);
+}
+
+Image::Image(std::shared_ptr<BitmapData> source, Rectangle* clipRect) {
+    init();
+    ImageType type = ImageType::fromBitmapData(std::move(source));
+    construct(&type, clipRect);
+}
+
+Image::Image(const std::string& asset, Rectangle* clipRect) {
+    init();
+    ImageType type = ImageType::fromString(asset);
+    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error("Image not found: " + asset);
+    construct(&type, clipRect);
+}
+
+Image::~Image() = default;
+
+void Image::init() {
+    angle = 0;
+    _flipped = false;
+    _color = 0xFFFFFF;
+    scaleX = scaleY = _scale = _alpha = 1;
+    originX = originY = 0;
+    _red = _green = _blue = 1;
+}
+
+void Image::construct(const ImageType* source, Rectangle* clipRect) {
+    if (source) {
+        const auto& either = source->type;
+        if (either.isLeft()) {
+            if (!either.left()) throw std::runtime_error("Image source bitmap is missing.");
+            blit = true;
+            _source = either.left();
+            _sourceRect = _source->rect();
+        } else {
+            // Hardware path: the region is drawn by renderAtlas; its size is
+            // taken when the atlas classes are present.
+            blit = false;
+            _region = either.right();
+            _sourceRect = Rectangle();
+        }
+    }
+    if (clipRect) {
+        if (clipRect->width == 0) clipRect->width = _sourceRect.width;
+        if (clipRect->height == 0) clipRect->height = _sourceRect.height;
+        _sourceRect = *clipRect;
+    }
+    if (blit) {
+        _colorTransform = platform::ColorTransform();
+        createBuffer();
+        updateBuffer();
+    }
+}
+
+void Image::createBuffer() {
+    const int w = toInt(_sourceRect.width);
+    const int h = toInt(_sourceRect.height);
+    if (w <= 0 || h <= 0) throw std::runtime_error("Illegal image, sizes cannot be 0.");
+    _buffer = VNK::createBitmap(w, h, true, 0);
+    _bufferRect = _buffer->rect();
+}
+
+void Image::updateBuffer(bool clearFirst) {
+    if (!_source || !_buffer) return;
+    if (clearFirst) _buffer->fillRect(_bufferRect, 0);
+    _buffer->copyPixels(*_source, _sourceRect, VNK::zero, nullptr, nullptr, false);
+    if (_tint) _buffer->colorTransform(_bufferRect, *_tint);
+}
+
+void Image::updateColorTransform() {
+    if (_alpha == 1 && _color == 0xFFFFFF) {
+        _tint = nullptr;
+    } else {
+        _tint = &_colorTransform;
+        _colorTransform.redMultiplier = _red;
+        _colorTransform.greenMultiplier = _green;
+        _colorTransform.blueMultiplier = _blue;
+        _colorTransform.alphaMultiplier = _alpha;
+    }
+    updateBuffer();
+}
+
+void Image::clear() {
+    if (_buffer) _buffer->fillRect(_bufferRect, 0);
+}
+
+double Image::set_alpha(double value) {
+    value = value < 0 ? 0 : (value > 1 ? 1 : value);
+    if (value == _alpha) return _alpha;
+    _alpha = value;
+    if (blit) updateColorTransform();
+    return _alpha;
+}
+
+int Image::set_color(int value) {
+    value &= 0xFFFFFF;
+    if (value == _color) return _color;
+    _color = value;
+    _red = double((value >> 16) & 0xFF) / 255;
+    _green = double((value >> 8) & 0xFF) / 255;
+    _blue = double(value & 0xFF) / 255;
+    if (blit) updateColorTransform();
+    return _color;
+}
+
+bool Image::set_flipped(bool value) {
+    if (value == _flipped) return value;
+    if (blit && _source) {
+        auto old = _source;
+        if (!value || _flip) {
+            _source = _flip;
+        } else {
+            _source = mirroredCopy(old);
+        }
+        _flip = old;
+        // The flag is set before the buffer is rebuilt, so that a sprite
+        // map picks its frame from the mirrored sheet at once.
+        _flipped = value;
+        updateBuffer();
+    }
+    _flipped = value;
+    return value;
+}
+
+void Image::centerOrigin() {
+    originX = toInt(get_width() * 0.5);
+    originY = toInt(get_height() * 0.5);
+}
+
+void Image::centerOO() {
+    set_x(get_x() + originX);
+    set_y(get_y() + originY);
+    centerOrigin();
+    set_x(get_x() - originX);
+    set_y(get_y() - originY);
+}
+
+int Image::get_width() const {
+    if (blit) return _buffer ? _buffer->width() : 0;
+    return toInt(_sourceRect.width);
+}
+
+int Image::get_height() const {
+    if (blit) return _buffer ? _buffer->height() : 0;
+    return toInt(_sourceRect.height);
+}
+
+double Image::get_scaledWidth() const { return get_width() * scaleX * _scale; }
+
+double Image::set_scaledWidth(double value) {
+    scaleX = value / _scale / get_width();
+    return scaleX;
+}
+
+double Image::get_scaledHeight() const { return get_height() * scaleY * _scale; }
+
+double Image::set_scaledHeight(double value) {
+    scaleY = value / _scale / get_height();
+    return scaleY;
+}
+
+void Image::render(BitmapData& target, const Point& point, const Point& camera) {
+    _point.x = point.x + get_x() - originX - camera.x * scrollX;
+    _point.y = point.y + get_y() - originY - camera.y * scrollY;
+    if (!_buffer) return;
+    const double sx = scaleX * _scale;
+    const double sy = scaleY * _scale;
+    if (angle == 0 && sx == 1 && sy == 1 && !blend) {
+        target.copyPixels(*_buffer, _bufferRect, _point, nullptr, nullptr, true);
+        return;
+    }
+    platform::Matrix& m = VNK::matrix;
+    m.setTo(sx, 0, 0, sy, -(sx * originX), -(sy * originY));
+    if (angle != 0) m.rotate(angle * std::numbers::pi / -180);
+    m.tx += _point.x + originX;
+    m.ty += _point.y + originY;
+    target.draw(*_buffer, &m, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr, false);
+}
+
+void Image::renderAtlas(int layer, const Point& point, const Point& camera) {
+    // The atlas batch of the hardware render mode draws the region here.
+    (void)layer;
+    _point.x = point.x + get_x() - originX - camera.x * scrollX;
+    _point.y = point.y + get_y() - originY - camera.y * scrollY;
+}
+
+std::shared_ptr<Image> Image::createRect(int width, int height, int color, double alpha) {
+    if (width <= 0 || height <= 0) throw std::runtime_error("Illegal rect, sizes cannot be 0.");
+    auto bitmap = VNK::createBitmap(width, height, true, 0xFFFFFFFF);
+    auto image = std::make_shared<Image>(ImageType::fromBitmapData(bitmap));
+    image->set_color(color);
+    image->set_alpha(alpha);
+    return image;
+}
+
+std::shared_ptr<Image> Image::createCircle(int radius, int color, double alpha) {
+    if (radius <= 0) throw std::runtime_error("Illegal circle, radius cannot be 0.");
+    platform::Graphics& g = VNK::sprite->graphics();
+    g.clear();
+    g.beginFill(0xFFFFFF);
+    g.drawCircle(radius, radius, radius);
+    auto bitmap = VNK::createBitmap(radius * 2, radius * 2, true, 0);
+    bitmap->draw(*VNK::sprite);
+    auto image = std::make_shared<Image>(ImageType::fromBitmapData(bitmap));
+    image->set_color(color);
+    image->set_alpha(alpha);
+    return image;
+}
+
+std::shared_ptr<BitmapData> Image::drawPolygonBitmap(const std::vector<Point>& points, int color, double alpha,
+                                                     bool fill, int thickness, double& minX, double& minY) {
+    if (points.empty()) throw std::runtime_error("Illegal polygon, it has no points.");
+    minX = minY = std::numeric_limits<double>::max();
+    double maxX = -std::numeric_limits<double>::max();
+    double maxY = -std::numeric_limits<double>::max();
+    for (const Point& p : points) {
+        if (p.x < minX) minX = p.x;
+        if (p.x > maxX) maxX = p.x;
+        if (p.y < minY) minY = p.y;
+        if (p.y > maxY) maxY = p.y;
+    }
+    // A polygon flat in one direction still gets a one-pixel picture.
+    const int width = std::max(1, toInt(std::ceil(maxX - minX)));
+    const int height = std::max(1, toInt(std::ceil(maxY - minY)));
+    const uint32_t rgb = uint32_t(color) & 0xFFFFFF;
+
+    platform::Graphics& g = VNK::sprite->graphics();
+    g.clear();
+    if (fill) {
+        g.beginFill(rgb, alpha);
+    } else {
+        g.lineStyle(thickness, rgb, alpha, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND,
+                    platform::JointStyle::MITER);
+    }
+    g.moveTo(points.back().x, points.back().y);
+    for (const Point& p : points) g.lineTo(p.x, p.y);
+    g.endFill();
+
+    platform::Matrix& m = VNK::matrix;
+    m.identity();
+    m.translate(-minX, -minY);
+    auto bitmap = VNK::createBitmap(width, height, true, 0);
+    bitmap->draw(*VNK::sprite, &m);
+    return bitmap;
+}
+
+void Image::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"angle", "scaleX", "scaleY", "originX", "originY", "blend", "smooth", "clipRect",
+                          "_alpha", "_color", "_red", "_green", "_blue", "_flipped", "_scale", "scale", "alpha",
+                          "color", "flipped", "width", "height", "scaledWidth", "scaledHeight"})
+        out.emplace_back(n);
+    Graphic::memberNames(out);
+}
+
+bool Image::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "angle") return out = angle, true;
+    if (name == "scaleX") return out = scaleX, true;
+    if (name == "scaleY") return out = scaleY, true;
+    if (name == "originX") return out = originX, true;
+    if (name == "originY") return out = originY, true;
+    if (name == "smooth") return out = smooth, true;
+    if (name == "blend") {
+        out = blend ? MemberValue(std::string(platform::blendModeName(*blend))) : MemberValue();
+        return true;
+    }
+    if (name == "_alpha") return out = _alpha, true;
+    if (name == "_color") return out = _color, true;
+    if (name == "_red") return out = _red, true;
+    if (name == "_green") return out = _green, true;
+    if (name == "_blue") return out = _blue, true;
+    if (name == "_flipped") return out = _flipped, true;
+    if (name == "_scale") return out = _scale, true;
+    if (name == "scale") return out = get_scale(), true;
+    if (name == "alpha") return out = get_alpha(), true;
+    if (name == "color") return out = get_color(), true;
+    if (name == "flipped") return out = get_flipped(), true;
+    if (name == "width") return out = get_width(), true;
+    if (name == "height") return out = get_height(), true;
+    if (name == "scaledWidth") return out = get_scaledWidth(), true;
+    if (name == "scaledHeight") return out = get_scaledHeight(), true;
+    return Graphic::getMember(name, out, property);
+}
+
+bool Image::setMember(std::string_view name, const MemberValue& value, bool property) {
+    double v;
+    if (!member::number(value, v)) return Graphic::setMember(name, value, property);
+    if (name == "angle") return angle = v, true;
+    if (name == "scaleX") return scaleX = v, true;
+    if (name == "scaleY") return scaleY = v, true;
+    if (name == "originX") return originX = v, true;
+    if (name == "originY") return originY = v, true;
+    if (name == "smooth") return smooth = v != 0, true;
+    if (name == "_scale" || name == "scale") return set_scale(v), true;
+    if (name == "alpha") return set_alpha(v), true;
+    if (name == "color") return set_color(toInt(v)), true;
+    if (name == "flipped") return set_flipped(v != 0), true;
+    if (name == "scaledWidth") return set_scaledWidth(v), true;
+    if (name == "scaledHeight") return set_scaledHeight(v), true;
+    if (name == "_alpha") return _alpha = v, true;
+    if (name == "_color") return _color = toInt(v), true;
+    return Graphic::setMember(name, value, property);
+}
+
+}  // namespace vornik::graphics

@@ -1,0 +1,307 @@
+#include "vornik/graphics/Tilemap.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "vornik/Numbers.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/MemberAccess.h"
+#include "vornik/utils/ParseInt.h"
+
+namespace vornik::graphics {
+
+namespace {
+
+/// The whole tiles of size in pixels; throws when there is none.
+int wholeTiles(int size, int tile) {
+    if (tile <= 0 || size / tile <= 0) throw std::runtime_error("Cannot create a bitmapdata of width/height = 0");
+    return size - size % tile;
+}
+
+/// Splits text at every occurrence of sep (an empty sep splits into characters).
+std::vector<std::string_view> split(std::string_view text, std::string_view sep) {
+    std::vector<std::string_view> parts;
+    if (sep.empty()) {
+        for (size_t i = 0; i < text.size(); ++i) parts.push_back(text.substr(i, 1));
+        return parts;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + sep.size();
+    }
+}
+
+/// Sets a flag for the lifetime of the guard and restores it afterwards.
+struct FlagGuard {
+    bool& flag;
+    bool saved;
+    FlagGuard(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+    ~FlagGuard() { flag = saved; }
+};
+
+/// Shifts a list by amount places (negative: toward the front), wrapping the
+/// values around or dropping them.
+template <class T>
+void shiftList(std::vector<T>& list, int amount, bool wrap) {
+    if (amount == 0 || list.empty()) return;
+    const size_t n = list.size();
+    const size_t k = size_t(amount < 0 ? -int64_t(amount) : int64_t(amount));
+    if (wrap) {
+        const size_t r = k % n;
+        if (amount < 0) std::rotate(list.begin(), list.begin() + std::ptrdiff_t(r), list.end());
+        else std::rotate(list.begin(), list.end() - std::ptrdiff_t(r), list.end());
+    } else if (amount < 0) {
+        list.erase(list.begin(), list.begin() + std::ptrdiff_t(std::min(k, n)));
+    } else {
+        list.erase(list.end() - std::ptrdiff_t(std::min(k, n)), list.end());
+    }
+}
+
+}  // namespace
+
+Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, int tileHeight,
+                 int tileSpacingWidth_, int tileSpacingHeight_)
+    : Canvas(wholeTiles(width, tileWidth), wholeTiles(height, tileHeight)),
+      tileSpacingWidth(tileSpacingWidth_),
+      tileSpacingHeight(tileSpacingHeight_) {
+    smooth = true;
+    _columns = _width / tileWidth;
+    _rows = _height / tileHeight;
+    _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
+    _map.assign(size_t(_rows), std::vector<int>(size_t(_columns), -1));
+    double setWidth = 0, setHeight = 0;
+    if (tileset.type.isLeft()) {
+        _set = tileset.type.left();
+        if (!_set) throw std::runtime_error("Invalid tileset graphic provided.");
+        blit = true;
+        setWidth = _set->width();
+        setHeight = _set->height();
+    } else {
+        // Hardware path: the tile atlas is cut into tiles and measured by the
+        // atlas classes.
+        _atlas = tileset.type.right();
+        if (!_atlas) throw std::runtime_error("Invalid tileset graphic provided.");
+        blit = false;
+    }
+    _setColumns = toInt(setWidth / tileWidth);
+    _setRows = toInt(setHeight / tileHeight);
+    _setCount = _setColumns * _setRows;
+}
+
+Tilemap::Tilemap(std::shared_ptr<platform::BitmapData> tileset, int width, int height, int tileWidth,
+                 int tileHeight, int tileSpacingWidth_, int tileSpacingHeight_)
+    : Tilemap(TileType::fromBitmapData(std::move(tileset)), width, height, tileWidth, tileHeight, tileSpacingWidth_,
+              tileSpacingHeight_) {}
+
+Tilemap::Tilemap(const std::string& tilesetAsset, int width, int height, int tileWidth, int tileHeight,
+                 int tileSpacingWidth_, int tileSpacingHeight_)
+    : Tilemap(TileType::fromString(tilesetAsset), width, height, tileWidth, tileHeight, tileSpacingWidth_,
+              tileSpacingHeight_) {}
+
+int Tilemap::get_tileWidth() const { return toInt(_tile.width); }
+int Tilemap::get_tileHeight() const { return toInt(_tile.height); }
+
+int Tilemap::toColumn(int v) const { return usePositions ? toInt(double(v) / get_tileWidth()) : v; }
+int Tilemap::toRow(int v) const { return usePositions ? toInt(double(v) / get_tileHeight()) : v; }
+
+int Tilemap::cell(int row, int column) const {
+    if (row < 0 || column < 0 || size_t(row) >= _map.size()) return 0;
+    const auto& r = _map[size_t(row)];
+    return size_t(column) < r.size() ? r[size_t(column)] : 0;
+}
+
+int& Tilemap::cellRef(int row, int column) {
+    if (size_t(row) >= _map.size()) _map.resize(size_t(row) + 1);
+    auto& r = _map[size_t(row)];
+    if (size_t(column) >= r.size()) r.resize(size_t(column) + 1, 0);
+    return r[size_t(column)];
+}
+
+void Tilemap::setTile(int column, int row, int index) {
+    column = toColumn(column);
+    row = toRow(row);
+    if (_columns <= 0 || _rows <= 0) return;
+    if (index >= 0 && _setCount > 0) index %= _setCount;
+    column %= _columns;
+    row %= _rows;
+    if (column < 0 || row < 0) return;  // outside the map
+    cellRef(row, column) = index;
+    if (!blit || index < 0 || _setCount <= 0) return;
+    const int tw = get_tileWidth();
+    const int th = get_tileHeight();
+    _tile.x = (tileSpacingWidth + tw) * (index % _setColumns);
+    _tile.y = (tileSpacingHeight + th) * (index / _setColumns);
+    draw(column * tw, row * th, *_set, &_tile);
+}
+
+void Tilemap::clearTile(int column, int row) {
+    column = toColumn(column);
+    row = toRow(row);
+    if (_columns <= 0 || _rows <= 0) return;
+    column %= _columns;
+    row %= _rows;
+    if (column < 0 || row < 0) return;
+    cellRef(row, column) = -1;
+    if (!blit) return;
+    _tile.x = column * _tile.width;
+    _tile.y = row * _tile.height;
+    fill(_tile, 0, 0);
+}
+
+int Tilemap::getTile(int column, int row) {
+    column = toColumn(column);
+    row = toRow(row);
+    if (_columns <= 0 || _rows <= 0) return 0;
+    return cell(row % _rows, column % _columns);
+}
+
+void Tilemap::setRect(int column, int row, int width, int height, int index) {
+    column = toColumn(column);
+    row = toRow(row);
+    width = toColumn(width);
+    height = toRow(height);
+    if (_columns <= 0 || _rows <= 0) return;
+    column %= _columns;
+    row %= _rows;
+    FlagGuard cells(usePositions, false);
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) setTile(c, r, index);
+}
+
+void Tilemap::clearRect(int column, int row, int width, int height) {
+    column = toColumn(column);
+    row = toRow(row);
+    width = toColumn(width);
+    height = toRow(height);
+    if (_columns <= 0 || _rows <= 0) return;
+    column %= _columns;
+    row %= _rows;
+    FlagGuard cells(usePositions, false);
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) clearTile(c, r);
+}
+
+void Tilemap::loadFrom2DArray(std::vector<std::vector<int>> array) {
+    if (blit && !array.empty()) {
+        FlagGuard cells(usePositions, false);
+        const size_t columns = array[0].size();
+        for (size_t i = 0; i < array.size(); ++i)
+            for (size_t j = 0; j < columns; ++j)
+                setTile(int(j), int(i), j < array[i].size() ? array[i][j] : 0);
+    }
+    _map = std::move(array);
+}
+
+void Tilemap::loadFromString(const std::string& str, const std::string& columnSep, const std::string& rowSep) {
+    FlagGuard cells(usePositions, false);
+    const auto rows = split(str, rowSep);
+    for (size_t y = 0; y < rows.size() && y < size_t(std::max(_rows, 0)); ++y) {
+        if (rows[y].empty()) continue;
+        const auto cols = split(rows[y], columnSep);
+        for (size_t x = 0; x < cols.size() && x < size_t(std::max(_columns, 0)); ++x) {
+            if (cols[x].empty()) continue;
+            const int value = utils::parseInt(cols[x]);
+            if (blit) setTile(int(x), int(y), value);
+            cellRef(int(y), int(x)) = value;
+        }
+    }
+}
+
+std::string Tilemap::saveToString(const std::string& columnSep, const std::string& rowSep) {
+    std::string out;
+    for (int y = 0; y < _rows; ++y) {
+        if (y > 0) out += rowSep;
+        for (int x = 0; x < _columns; ++x) {
+            if (x > 0) out += columnSep;
+            out += std::to_string(cell(y, x));
+        }
+    }
+    return out;
+}
+
+int Tilemap::getIndex(int tilesColumn, int tilesRow) {
+    if (_setColumns <= 0 || _setRows <= 0) return -1;
+    return (tilesRow % _setRows) * _setColumns + (tilesColumn % _setColumns);
+}
+
+void Tilemap::shiftTiles(int columns, int rows, bool wrap) {
+    columns = toColumn(columns);
+    rows = toRow(rows);
+    if (columns != 0) {
+        const size_t n = std::min(_map.size(), size_t(std::max(_rows, 0)));
+        for (size_t r = 0; r < n; ++r) shiftList(_map[r], columns, wrap);
+        _columns = _map.empty() ? 0 : int(_map[0].size());
+    }
+    if (rows != 0) {
+        shiftList(_map, rows, wrap);
+        _rows = int(_map.size());
+    }
+}
+
+void Tilemap::updateRect(const platform::Rectangle& rect, bool clear) {
+    const int x0 = toInt(rect.x);
+    const int y0 = toInt(rect.y);
+    const int x1 = toInt(x0 + rect.width);
+    const int y1 = toInt(y0 + rect.height);
+    FlagGuard cells(usePositions, false);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (clear) clearTile(x, y);
+            else updateTile(x, y);
+        }
+}
+
+void Tilemap::updateTile(int column, int row) {
+    if (_columns <= 0 || _rows <= 0) return;
+    FlagGuard cells(usePositions, false);
+    setTile(column, row, cell(row % _rows, column % _columns));
+}
+
+void Tilemap::renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) {
+    // The tile atlas's batch queues the visible cells here.
+    (void)layer;
+    _point.x = point.x + get_x() - camera.x * scrollX;
+    _point.y = point.y + get_y() - camera.y * scrollY;
+}
+
+void Tilemap::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"usePositions", "tileWidth", "tileHeight", "tileSpacingWidth", "tileSpacingHeight",
+                          "tileCount", "columns", "rows", "smooth", "_map", "_columns", "_rows", "_set", "_atlas",
+                          "_setColumns", "_setRows", "_setCount", "_tile"})
+        out.emplace_back(n);
+    Canvas::memberNames(out);
+}
+
+bool Tilemap::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "usePositions") return out = usePositions, true;
+    if (name == "tileWidth") return out = get_tileWidth(), true;
+    if (name == "tileHeight") return out = get_tileHeight(), true;
+    if (name == "tileSpacingWidth") return out = tileSpacingWidth, true;
+    if (name == "tileSpacingHeight") return out = tileSpacingHeight, true;
+    if (name == "tileCount" || name == "_setCount") return out = _setCount, true;
+    if (name == "columns" || name == "_columns") return out = _columns, true;
+    if (name == "rows" || name == "_rows") return out = _rows, true;
+    if (name == "smooth") return out = smooth, true;
+    if (name == "_setColumns") return out = _setColumns, true;
+    if (name == "_setRows") return out = _setRows, true;
+    return Canvas::getMember(name, out, property);
+}
+
+bool Tilemap::setMember(std::string_view name, const MemberValue& value, bool property) {
+    double v;
+    if (!member::number(value, v)) return Canvas::setMember(name, value, property);
+    if (name == "usePositions") return usePositions = v != 0, true;
+    if (name == "tileSpacingWidth") return tileSpacingWidth = toInt(v), true;
+    if (name == "tileSpacingHeight") return tileSpacingHeight = toInt(v), true;
+    if (name == "smooth") return smooth = v != 0, true;
+    return Canvas::setMember(name, value, property);
+}
+
+}  // namespace vornik::graphics
