@@ -1,0 +1,278 @@
+#include "platform/BitmapData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/Blit.h"
+#include "platform/bitmap/Pixels.h"
+
+namespace platform {
+
+using pixels::div255;
+using pixels::kAlpha;
+using pixels::truncCoord;
+
+namespace {
+// Larger bitmaps are refused rather than risking size overflow (1 GiB of pixels).
+constexpr int kMaxSide = 32768;
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+// A rectangle read the way pixel operations read it: each field truncated toward zero.
+pixels::IRect truncRect(const Rectangle& r) {
+    int x = truncCoord(r.x), y = truncCoord(r.y);
+    int w = truncCoord(r.width), h = truncCoord(r.height);
+    return {x, y, x + w, y + h};
+}
+
+pixels::IRect clampTo(pixels::IRect r, int w, int h) {
+    r.x0 = std::max(r.x0, 0);
+    r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, w);
+    r.y1 = std::min(r.y1, h);
+    return r;
+}
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        int64_t(width) * height > kMaxPixels)
+        throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
+    if (!transparent) fillColor |= kAlpha;
+    pixels_.assign(size_t(width) * size_t(height), fillColor);
+}
+
+BitmapData::~BitmapData() = default;
+
+uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint32_t& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
+    p = (p & kAlpha) | (rgb & 0xFFFFFF);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[size_t(y) * size_t(width_) + size_t(x)] = transparent_ ? argb : (argb | kAlpha);
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+    pixels::IRect r = clampTo(truncRect(rect), width_, height_);
+    if (r.empty()) return;
+    if (!transparent_) argb |= kAlpha;
+    for (int y = r.y0; y < r.y1; ++y)
+        std::fill_n(pixels_.data() + size_t(y) * size_t(width_) + size_t(r.x0), size_t(r.x1 - r.x0), argb);
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha) {
+    if (disposed() || source.disposed()) return;
+    if (alphaBitmap && alphaBitmap->disposed()) alphaBitmap = nullptr;
+    std::shared_ptr<BitmapData> alphaCopy;
+    if (alphaBitmap == this) {
+        alphaCopy = clone();
+        alphaBitmap = alphaCopy.get();
+    }
+    pixels::IRect s = truncRect(srcRect);
+    const int origSx = s.x0, origSy = s.y0;
+    int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
+    // Clip against the source, then against this bitmap, shifting the other side along.
+    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
+    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
+    s.x1 = std::min(s.x1, source.width_);
+    s.y1 = std::min(s.y1, source.height_);
+    if (dx < 0) { s.x0 -= dx; dx = 0; }
+    if (dy < 0) { s.y0 -= dy; dy = 0; }
+    s.x1 = std::min(s.x1, s.x0 + (width_ - dx));
+    s.y1 = std::min(s.y1, s.y0 + (height_ - dy));
+    if (s.empty()) return;
+    const int n = s.x1 - s.x0, rows = s.y1 - s.y0;
+
+    // Copying within one bitmap: read from a snapshot of the source block.
+    const uint32_t* src = source.pixels_.data() + size_t(s.y0) * size_t(source.width_) + size_t(s.x0);
+    size_t srcStride = size_t(source.width_);
+    pixels::Scratch& scr = pixels::scratch();
+    if (&source == this) {
+        scr.block.resize(size_t(n) * size_t(rows));
+        for (int j = 0; j < rows; ++j)
+            std::memcpy(scr.block.data() + size_t(j) * size_t(n), src + size_t(j) * srcStride, size_t(n) * 4);
+        src = scr.block.data();
+        srcStride = size_t(n);
+    }
+    uint32_t* dst = pixels_.data() + size_t(dy) * size_t(width_) + size_t(dx);
+
+    if (alphaBitmap) {
+        // The alpha bitmap's pixel for the source's top-left corner sits at alphaPoint.
+        int ax = (alphaPoint ? truncCoord(alphaPoint->x) : 0) + (s.x0 - origSx);
+        int ay = (alphaPoint ? truncCoord(alphaPoint->y) : 0) + (s.y0 - origSy);
+        uint32_t* row = scr.rowOf(n);
+        for (int j = 0; j < rows; ++j) {
+            const uint32_t* sr = src + size_t(j) * srcStride;
+            for (int i = 0; i < n; ++i) {
+                uint32_t aa = alphaBitmap->getPixel32(ax + i, ay + j) >> 24;
+                if (!alphaBitmap->transparent_) aa = 255;
+                uint32_t p = sr[i];
+                row[i] = (div255((p >> 24) * aa) << 24) | (p & 0xFFFFFF);
+            }
+            uint32_t* dr = dst + size_t(j) * size_t(width_);
+            if (mergeAlpha) {
+                blendRow(dr, row, n, BlendMode::NORMAL, !transparent_);
+            } else {
+                for (int i = 0; i < n; ++i) dr[i] = transparent_ ? row[i] : (row[i] | kAlpha);
+            }
+        }
+        return;
+    }
+
+    const bool plainCopy = !mergeAlpha || !source.transparent_;
+    for (int j = 0; j < rows; ++j) {
+        const uint32_t* sr = src + size_t(j) * srcStride;
+        uint32_t* dr = dst + size_t(j) * size_t(width_);
+        if (plainCopy) {
+            std::memcpy(dr, sr, size_t(n) * 4);
+            if (!transparent_ && source.transparent_)
+                for (int i = 0; i < n; ++i) dr[i] |= kAlpha;
+        } else {
+            blendRow(dr, sr, n, BlendMode::NORMAL, !transparent_);
+        }
+    }
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                             unsigned sourceChannel, unsigned destChannel) {
+    if (disposed() || source.disposed()) return;
+    auto shiftOf = [](unsigned ch) -> int {
+        switch (ch) {
+            case 1: return 16;
+            case 2: return 8;
+            case 4: return 0;
+            case 8: return 24;
+            default: return -1;
+        }
+    };
+    int ss = shiftOf(sourceChannel), ds = shiftOf(destChannel);
+    if (ss < 0 || ds < 0) return;
+    if (ds == 24 && !transparent_) return;  // an opaque bitmap keeps its alpha
+    pixels::IRect s = truncRect(srcRect);
+    int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
+    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
+    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
+    s.x1 = std::min(s.x1, source.width_);
+    s.y1 = std::min(s.y1, source.height_);
+    if (dx < 0) { s.x0 -= dx; dx = 0; }
+    if (dy < 0) { s.y0 -= dy; dy = 0; }
+    s.x1 = std::min(s.x1, s.x0 + (width_ - dx));
+    s.y1 = std::min(s.y1, s.y0 + (height_ - dy));
+    if (s.empty()) return;
+    // Row order that stays correct when source and destination overlap.
+    const int rows = s.y1 - s.y0, n = s.x1 - s.x0;
+    bool backwards = &source == this && (dy > s.y0 || (dy == s.y0 && dx > s.x0));
+    for (int jj = 0; jj < rows; ++jj) {
+        int j = backwards ? rows - 1 - jj : jj;
+        const uint32_t* sr = source.pixels_.data() + size_t(s.y0 + j) * size_t(source.width_) + size_t(s.x0);
+        uint32_t* dr = pixels_.data() + size_t(dy + j) * size_t(width_) + size_t(dx);
+        for (int ii = 0; ii < n; ++ii) {
+            int i = backwards ? n - 1 - ii : ii;
+            uint32_t v = (sr[i] >> ss) & 0xFF;
+            dr[i] = (dr[i] & ~(0xFFu << ds)) | (v << ds);
+        }
+    }
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
+    pixels::IRect r = clampTo(truncRect(rect), width_, height_);
+    if (r.empty() || ct.isIdentity()) return;
+    pixels::ChannelLut lut;
+    lut.build(&ct);
+    for (int y = r.y0; y < r.y1; ++y) {
+        uint32_t* p = pixels_.data() + size_t(y) * size_t(width_);
+        for (int x = r.x0; x < r.x1; ++x) p[x] = transparent_ ? lut.apply(p[x]) : (lut.apply(p[x]) | kAlpha);
+    }
+}
+
+void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blend, const Rectangle* clip, bool smoothing) {
+    if (disposed()) return;
+    source.drawInto(*this, matrix ? *matrix : Matrix(), colorTransform, blend, clip, smoothing);
+}
+
+void BitmapData::drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                          BlendMode blend, const Rectangle* clip, bool smoothing) const {
+    blitBitmap(target, *this, matrix, colorTransform, blend, clip, smoothing, 1.0);
+}
+
+void BitmapData::scroll(int dx, int dy) {
+    if (disposed()) return;
+    if (dx >= width_ || -dx >= width_ || dy >= height_ || -dy >= height_) return;
+    int n = width_ - std::abs(dx);
+    int sx = dx >= 0 ? 0 : -dx, tx = dx >= 0 ? dx : 0;
+    int rows = height_ - std::abs(dy);
+    for (int jj = 0; jj < rows; ++jj) {
+        // Moving down: walk from the bottom so rows are read before being overwritten.
+        int j = dy > 0 ? rows - 1 - jj : jj;
+        int sy = dy >= 0 ? j : j - dy, ty = dy >= 0 ? j + dy : j;
+        std::memmove(pixels_.data() + size_t(ty) * size_t(width_) + size_t(tx),
+                     pixels_.data() + size_t(sy) * size_t(width_) + size_t(sx), size_t(n) * 4);
+    }
+}
+
+bool BitmapData::hitTestPoint(const Point& firstPoint, uint32_t alphaThreshold, const Point& p) const {
+    if (disposed()) return false;
+    int x = int(std::floor(pixels::safeCoord(p.x - firstPoint.x)));
+    int y = int(std::floor(pixels::safeCoord(p.y - firstPoint.y)));
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    return (getPixel32(x, y) >> 24) >= alphaThreshold;
+}
+
+bool BitmapData::hitTestRect(const Point& firstPoint, uint32_t alphaThreshold, const Rectangle& r) const {
+    if (disposed()) return false;
+    Rectangle local(r.x - firstPoint.x, r.y - firstPoint.y, r.width, r.height);
+    pixels::IRect a = clampTo(truncRect(local), width_, height_);
+    for (int y = a.y0; y < a.y1; ++y)
+        for (int x = a.x0; x < a.x1; ++x)
+            if ((pixels_[size_t(y) * size_t(width_) + size_t(x)] >> 24) >= alphaThreshold) return true;
+    return false;
+}
+
+Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* p = pixels_.data() + size_t(y) * size_t(width_);
+        for (int x = 0; x < width_; ++x) {
+            if (((p[x] & mask) == color) == findColor) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        }
+    }
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    if (disposed()) {
+        auto b = std::make_shared<BitmapData>(1, 1, transparent_, 0);
+        b->dispose();
+        return b;
+    }
+    auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    b->pixels_ = pixels_;
+    return b;
+}
+
+void BitmapData::dispose() {
+    std::vector<uint32_t>().swap(pixels_);
+    width_ = 0;
+    height_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include "platform/Png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+// Limits for images we accept; larger ones are refused with an error.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+
+struct ReadState {
+    const uint8_t* bytes;
+    size_t size;
+    size_t pos;
+    char message[256];
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto* st = static_cast<ReadState*>(png_get_error_ptr(png));
+    std::snprintf(st->message, sizeof st->message, "%s", msg ? msg : "unknown error");
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* st = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (n > st->size - st->pos) png_error(png, "file is truncated");
+    std::memcpy(out, st->bytes + st->pos, n);
+    st->pos += n;
+}
+
+// Decodes into `pixels` (owned by the caller, so nothing with a destructor
+// lives in this frame when libpng jumps back on an error). Returns false
+// with st.message set on failure.
+bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_bytep>& rows, png_uint_32& outW,
+                png_uint_32& outH) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    if (!png) {
+        std::snprintf(st.message, sizeof st.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(st.message, sizeof st.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &st, readBytes);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    int colorType = png_get_color_type(png, info);
+    int depth = png_get_bit_depth(png, info);
+
+    // Everything becomes 8-bit B, G, R, A bytes: one little-endian 0xAARRGGBB word.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unsupported pixel layout");
+
+    if (uint64_t(w) * h > kMaxPixels) png_error(png, "image is too large");
+    // No exception may escape while libpng's jump buffer is armed.
+    bool allocated = true;
+    try {
+        pixels.resize(size_t(w) * size_t(h));
+        rows.resize(h);
+    } catch (...) {
+        allocated = false;
+    }
+    if (!allocated) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * w);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    outW = w;
+    outH = h;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapData> decodePng(const uint8_t* bytes, size_t size) {
+    if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw ImageError("Invalid PNG image: not a PNG file");
+    ReadState st{bytes, size, 0, {0}};
+    std::vector<uint32_t> pixels;
+    std::vector<png_bytep> rows;
+    png_uint_32 w = 0, h = 0;
+    if (!decodeInto(st, pixels, rows, w, h)) throw ImageError(std::string("Invalid PNG image: ") + st.message);
+    auto bmp = std::make_shared<BitmapData>(int(w), int(h), true, 0);
+    std::memcpy(bmp->data(), pixels.data(), pixels.size() * 4);
+    return bmp;
+}
+
+std::shared_ptr<BitmapData> loadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImageError("Cannot read image file: " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ImageError("Cannot read image file: " + path);
+    try {
+        return decodePng(bytes.data(), bytes.size());
+    } catch (const ImageError& e) {
+        throw ImageError(std::string(e.what()) + " (" + path + ")");
+    }
+}
+
+std::vector<uint8_t> encodePng(const BitmapData& bitmap) {
+    if (bitmap.disposed()) throw ImageError("Cannot encode a disposed bitmap");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(bitmap.width());
+    image.height = png_uint_32(bitmap.height());
+    // Straight 8-bit BGRA in memory order, which is how 0xAARRGGBB words lie on a little-endian machine.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are stored little-endian");
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    const png_int_32 stride = 0;  // rows are packed
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.data(), stride, nullptr))
+        throw ImageError(std::string("Cannot encode PNG: ") + image.message);
+    std::vector<uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.data(), stride, nullptr))
+        throw ImageError(std::string("Cannot encode PNG: ") + image.message);
+    out.resize(size);
+    return out;
+}
+
+void savePng(const BitmapData& bitmap, const std::string& path) {
+    std::vector<uint8_t> bytes = encodePng(bitmap);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw ImageError("Cannot write image file: " + path);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw ImageError("Cannot write image file: " + path);
+}
+
+}  // namespace platform

@@ -1,0 +1,504 @@
+// Blend kernels and the generic "draw a bitmap through a matrix" path.
+
+#include "platform/Blit.h"
+
+#include <cstring>
+
+#include "platform/bitmap/Pixels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace pixels {
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+namespace {
+inline uint8_t lutChannel(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= 255) return 255;
+    return uint8_t(v);
+}
+}  // namespace
+
+void ChannelLut::build(const ColorTransform* ct, double alpha) {
+    if (std::isnan(alpha)) alpha = 0;
+    identity = (!ct || ct->isIdentity()) && alpha == 1;
+    ColorTransform id;
+    const ColorTransform& t = ct ? *ct : id;
+    for (int v = 0; v < 256; ++v) {
+        a[v] = lutChannel((double(v) * t.alphaMultiplier + t.alphaOffset) * alpha);
+        r[v] = lutChannel(double(v) * t.redMultiplier + t.redOffset);
+        g[v] = lutChannel(double(v) * t.greenMultiplier + t.greenOffset);
+        b[v] = lutChannel(double(v) * t.blueMultiplier + t.blueOffset);
+    }
+}
+
+}  // namespace pixels
+
+using pixels::div255;
+using pixels::kAlpha;
+
+namespace {
+
+// ---- per-pixel kernels -----------------------------------------------------
+
+inline uint32_t blendNormal(uint32_t dst, uint32_t src) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    uint32_t da = dst >> 24;
+    if (da == 0) return src;
+    uint32_t isa = 255 - sa;
+    if (da == 255) {
+        uint32_t r = div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * isa);
+        uint32_t g = div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * isa);
+        uint32_t b = div255((src & 0xFF) * sa + (dst & 0xFF) * isa);
+        return kAlpha | (r << 16) | (g << 8) | b;
+    }
+    uint32_t ao = sa * 255 + da * isa;  // output alpha scaled by 255
+    uint32_t ws = sa * 255, wd = da * isa;
+    auto ch = [&](int sh) {
+        return (((src >> sh) & 0xFF) * ws + ((dst >> sh) & 0xFF) * wd + ao / 2) / ao;
+    };
+    return (div255(ao) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+// Separable modes: B(cb, cs) is the blended colour where both are opaque;
+// the source and destination alphas weigh it against the plain colours.
+template <class B>
+inline uint32_t blendSeparable(uint32_t dst, uint32_t src, B blendFn) {
+    uint32_t sa = src >> 24;
+    if (sa == 0) return dst;
+    uint32_t da = dst >> 24;
+    uint32_t ao = sa * 255 + da * (255 - sa);
+    uint32_t wOnlySrc = sa * (255 - da), wBoth = sa * da, wOnlyDst = (255 - sa) * da;
+    auto ch = [&](int sh) {
+        uint32_t cs = (src >> sh) & 0xFF, cb = (dst >> sh) & 0xFF;
+        uint32_t num = wOnlySrc * cs + wBoth * uint32_t(blendFn(int(cb), int(cs))) + wOnlyDst * cb;
+        return (num + ao / 2) / ao;
+    };
+    return (div255(ao) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+inline int mul255(int a, int b) { return int(div255(uint32_t(a * b))); }
+
+struct FnAdd { int operator()(int cb, int cs) const { return std::min(255, cb + cs); } };
+struct FnSubtract { int operator()(int cb, int cs) const { return std::max(0, cb - cs); } };
+struct FnMultiply { int operator()(int cb, int cs) const { return mul255(cb, cs); } };
+struct FnScreen { int operator()(int cb, int cs) const { return cb + cs - mul255(cb, cs); } };
+struct FnLighten { int operator()(int cb, int cs) const { return std::max(cb, cs); } };
+struct FnDarken { int operator()(int cb, int cs) const { return std::min(cb, cs); } };
+struct FnDifference { int operator()(int cb, int cs) const { return cb > cs ? cb - cs : cs - cb; } };
+struct FnHardlight {
+    int operator()(int cb, int cs) const {
+        if (cs < 128) return mul255(cb, 2 * cs);
+        int s2 = 2 * cs - 255;
+        return cb + s2 - mul255(cb, s2);
+    }
+};
+struct FnOverlay { int operator()(int cb, int cs) const { return FnHardlight()(cs, cb); } };
+struct FnInvert { int operator()(int cb, int) const { return 255 - cb; } };
+
+inline uint32_t blendAlpha(uint32_t dst, uint32_t src) {
+    return (div255((dst >> 24) * (src >> 24)) << 24) | (dst & 0xFFFFFF);
+}
+inline uint32_t blendErase(uint32_t dst, uint32_t src) {
+    return (div255((dst >> 24) * (255 - (src >> 24))) << 24) | (dst & 0xFFFFFF);
+}
+
+// ---- row kernels -------------------------------------------------------------
+
+// Source-over, the hot path of sprite drawing: groups of four fully
+// transparent source pixels are skipped, fully opaque groups are stored,
+// and mixed groups over an opaque destination are blended in SIMD.
+void blendRowNormal(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i amask = _mm_set1_epi32(int(kAlpha));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i sa = _mm_and_si128(s, amask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, amask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, amask), amask)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) dst[i + k] = blendNormal(dst[i + k], src[i + k]);
+            continue;
+        }
+        // Opaque destination: c = (cs * sa + cd * (255 - sa)) / 255 per channel.
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+        __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+        __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+        __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)));
+        __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)));
+        xlo = _mm_add_epi16(xlo, c128);
+        xhi = _mm_add_epi16(xhi, c128);
+        xlo = _mm_srli_epi16(_mm_add_epi16(xlo, _mm_srli_epi16(xlo, 8)), 8);
+        xhi = _mm_srli_epi16(_mm_add_epi16(xhi, _mm_srli_epi16(xhi, 8)), 8);
+        __m128i r = _mm_or_si128(_mm_packus_epi16(xlo, xhi), amask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendNormal(dst[i], src[i]);
+}
+
+template <class F>
+void blendRowWith(uint32_t* dst, const uint32_t* src, int n, F f) {
+    for (int i = 0; i < n; ++i) dst[i] = f(dst[i], src[i]);
+}
+
+template <class B>
+void blendRowSeparable(uint32_t* dst, const uint32_t* src, int n) {
+    blendRowWith(dst, src, n, [](uint32_t d, uint32_t s) { return blendSeparable(d, s, B()); });
+}
+
+}  // namespace
+
+uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode) {
+    uint32_t out = dst;
+    blendRow(&out, &src, 1, mode, false);
+    return out;
+}
+
+void blendRow(uint32_t* dst, const uint32_t* src, int n, BlendMode mode, bool opaqueTarget) {
+    if (n <= 0) return;
+    switch (mode) {
+        case BlendMode::NORMAL:
+        case BlendMode::LAYER: blendRowNormal(dst, src, n); return;
+        case BlendMode::ADD: blendRowSeparable<FnAdd>(dst, src, n); return;
+        case BlendMode::SUBTRACT: blendRowSeparable<FnSubtract>(dst, src, n); return;
+        case BlendMode::MULTIPLY: blendRowSeparable<FnMultiply>(dst, src, n); return;
+        case BlendMode::SCREEN: blendRowSeparable<FnScreen>(dst, src, n); return;
+        case BlendMode::LIGHTEN: blendRowSeparable<FnLighten>(dst, src, n); return;
+        case BlendMode::DARKEN: blendRowSeparable<FnDarken>(dst, src, n); return;
+        case BlendMode::DIFFERENCE: blendRowSeparable<FnDifference>(dst, src, n); return;
+        case BlendMode::OVERLAY: blendRowSeparable<FnOverlay>(dst, src, n); return;
+        case BlendMode::HARDLIGHT: blendRowSeparable<FnHardlight>(dst, src, n); return;
+        case BlendMode::INVERT: blendRowSeparable<FnInvert>(dst, src, n); return;
+        case BlendMode::ALPHA:
+            if (opaqueTarget) return;  // an opaque bitmap keeps its alpha
+            blendRowWith(dst, src, n, blendAlpha);
+            return;
+        case BlendMode::ERASE:
+            if (opaqueTarget) return;
+            blendRowWith(dst, src, n, blendErase);
+            return;
+    }
+}
+
+// ---- drawing a bitmap through a matrix ---------------------------------------
+
+namespace {
+
+struct Sampler {
+    const uint32_t* px;
+    int w, h;
+
+    uint32_t nearest(double u, double v) const {
+        int x = std::clamp(int(std::floor(u)), 0, w - 1);
+        int y = std::clamp(int(std::floor(v)), 0, h - 1);
+        return px[size_t(y) * size_t(w) + size_t(x)];
+    }
+
+    // Bilinear in premultiplied space, so transparent neighbours do not
+    // bleed their colour. With `wrap` the neighbours tile; otherwise the
+    // edge pixels extend.
+    uint32_t bilinear(double u, double v, bool wrap) const {
+        double fx = pixels::safeCoord(u) - 0.5, fy = pixels::safeCoord(v) - 0.5;
+        double flx = std::floor(fx), fly = std::floor(fy);
+        uint32_t wx = uint32_t((fx - flx) * 256), wy = uint32_t((fy - fly) * 256);
+        int x0 = int(flx), y0 = int(fly), x1 = x0 + 1, y1 = y0 + 1;
+        if (wrap) {
+            x0 = mod(x0, w); x1 = mod(x1, w); y0 = mod(y0, h); y1 = mod(y1, h);
+        } else {
+            x0 = std::clamp(x0, 0, w - 1); x1 = std::clamp(x1, 0, w - 1);
+            y0 = std::clamp(y0, 0, h - 1); y1 = std::clamp(y1, 0, h - 1);
+        }
+        const uint32_t* r0 = px + size_t(y0) * size_t(w);
+        const uint32_t* r1 = px + size_t(y1) * size_t(w);
+        uint32_t p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+        uint32_t wt[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+        uint64_t A = 0, R = 0, G = 0, B = 0;
+        for (int k = 0; k < 4; ++k) {
+            uint64_t aw = uint64_t(p[k] >> 24) * wt[k];
+            A += aw;
+            R += aw * ((p[k] >> 16) & 0xFF);
+            G += aw * ((p[k] >> 8) & 0xFF);
+            B += aw * (p[k] & 0xFF);
+        }
+        if (A == 0) return 0;
+        uint32_t a = uint32_t((A + 32768) >> 16);
+        uint32_t r = uint32_t((R + A / 2) / A), g = uint32_t((G + A / 2) / A), b = uint32_t((B + A / 2) / A);
+        return (a << 24) | (r << 16) | (g << 8) | b;
+    }
+
+    static int mod(int v, int m) {
+        int r = v % m;
+        return r < 0 ? r + m : r;
+    }
+};
+
+inline bool isWhole(double v) { return std::floor(v) == v; }
+
+void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, const ColorTransform* ct,
+              BlendMode blend, const Rectangle* clip, bool smoothing, double alpha) {
+    const int sw = source.width(), sh = source.height();
+    const int tw = target.width();
+    pixels::IRect area = pixels::clipRange(tw, target.height(), clip);
+    if (area.empty()) return;
+
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
+
+    // Limit to the transformed source's bounding box.
+    double xs[4], ys[4];
+    const double cx[4] = {0, double(sw), 0, double(sw)}, cy[4] = {0, 0, double(sh), double(sh)};
+    for (int k = 0; k < 4; ++k) {
+        xs[k] = m.a * cx[k] + m.c * cy[k] + m.tx;
+        ys[k] = m.b * cx[k] + m.d * cy[k] + m.ty;
+    }
+    area.x0 = std::max(area.x0, pixels::centreStart(*std::min_element(xs, xs + 4)));
+    area.x1 = std::min(area.x1, pixels::centreStart(*std::max_element(xs, xs + 4)));
+    area.y0 = std::max(area.y0, pixels::centreStart(*std::min_element(ys, ys + 4)));
+    area.y1 = std::min(area.y1, pixels::centreStart(*std::max_element(ys, ys + 4)));
+    if (area.empty()) return;
+
+    pixels::ChannelLut lut;
+    lut.build(ct, alpha);
+    const bool opaqueTarget = !target.transparent();
+    const bool normal = blend == BlendMode::NORMAL || blend == BlendMode::LAYER;
+    pixels::Scratch& scr = pixels::scratch();
+    const uint32_t* spx = source.data();
+    uint32_t* tpx = target.data();
+
+    // Pure translation: whole pixel offsets (a fractional offset rounds to
+    // the nearest pixel centre; with smoothing only whole offsets qualify).
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && (!smoothing || (isWhole(m.tx) && isWhole(m.ty)))) {
+        int ox = int(std::floor(0.5 - m.tx)), oy = int(std::floor(0.5 - m.ty));  // source = target + o
+        int x0 = std::max(area.x0, -ox), x1 = std::min(area.x1, sw - ox);
+        int y0 = std::max(area.y0, -oy), y1 = std::min(area.y1, sh - oy);
+        int n = x1 - x0;
+        if (n <= 0 || y0 >= y1) return;
+        uint32_t* row = lut.identity ? nullptr : scr.rowOf(n);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* s = spx + size_t(y + oy) * size_t(sw) + size_t(x0 + ox);
+            uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(x0);
+            if (row) {
+                std::memcpy(row, s, size_t(n) * 4);
+                lut.applyRow(row, n);
+                s = row;
+            }
+            blendRow(d, s, n, blend, opaqueTarget);
+        }
+        return;
+    }
+
+    Matrix inv = m;
+    inv.invert();
+
+    // Axis-aligned scale or mirror, nearest sampling: a column table, and
+    // each source row gathered once however many target rows repeat it.
+    if (m.b == 0 && m.c == 0 && !smoothing) {
+        int x0 = area.x0, x1 = area.x1;
+        int* cols = scr.colsOf(x1 - x0);
+        int first = -1, last = -2;
+        for (int x = x0; x < x1; ++x) {
+            double u = inv.a * (x + 0.5) + inv.tx;
+            if (u >= 0 && u < sw) {
+                cols[x - x0] = std::min(int(u), sw - 1);
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) return;
+        int n = last - first + 1;
+        const int* c = cols + (first - x0);
+        uint32_t* row = scr.rowOf(n);
+        // Opaque source with no tint: the gathered row is the result.
+        bool direct = normal && lut.identity && !source.transparent();
+        int gathered = -1;
+        for (int y = area.y0; y < area.y1; ++y) {
+            double v = inv.d * (y + 0.5) + inv.ty;
+            if (!(v >= 0 && v < sh)) continue;
+            int sy = std::min(int(v), sh - 1);
+            if (sy != gathered) {
+                const uint32_t* s = spx + size_t(sy) * size_t(sw);
+                for (int i = 0; i < n; ++i) row[i] = s[c[i]];
+                if (!lut.identity) lut.applyRow(row, n);
+                gathered = sy;
+            }
+            uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(first);
+            if (direct)
+                std::memcpy(d, row, size_t(n) * 4);
+            else
+                blendRow(d, row, n, blend, opaqueTarget);
+        }
+        return;
+    }
+
+    // General affine: per row, the span of pixel centres that map inside
+    // the source (a convex region, so one span), then sample it.
+    Sampler sampler{spx, sw, sh};
+    uint32_t* row = scr.rowOf(area.x1 - area.x0);
+    for (int y = area.y0; y < area.y1; ++y) {
+        double cu = inv.c * (y + 0.5) + inv.tx, cv = inv.d * (y + 0.5) + inv.ty;
+        auto uAt = [&](int x) { return inv.a * (x + 0.5) + cu; };
+        auto vAt = [&](int x) { return inv.b * (x + 0.5) + cv; };
+        auto inside = [&](int x) {
+            double u = uAt(x), v = vAt(x);
+            return u >= 0 && u < sw && v >= 0 && v < sh;
+        };
+        double lo = area.x0, hi = area.x1;
+        bool none = false;
+        auto limit = [&](double k, double c0, double size) {
+            // k * (x + 0.5) + c0 must lie in [0, size)
+            if (k == 0) {
+                if (!(c0 >= 0 && c0 < size)) none = true;
+                return;
+            }
+            double e0 = -c0 / k - 0.5, e1 = (size - c0) / k - 0.5;
+            if (e0 > e1) std::swap(e0, e1);
+            lo = std::max(lo, e0);
+            hi = std::min(hi, e1);
+        };
+        limit(inv.a, cu, sw);
+        limit(inv.b, cv, sh);
+        if (none || !(hi >= lo - 2)) continue;
+        int xs0 = std::max(area.x0, int(std::floor(pixels::safeCoord(lo))) - 1);
+        int xs1 = std::min(area.x1, int(std::ceil(pixels::safeCoord(hi))) + 2);
+        while (xs0 < xs1 && !inside(xs0)) ++xs0;
+        while (xs1 > xs0 && !inside(xs1 - 1)) --xs1;
+        int n = xs1 - xs0;
+        if (n <= 0) continue;
+        for (int i = 0; i < n; ++i) {
+            int x = xs0 + i;
+            row[i] = smoothing ? sampler.bilinear(uAt(x), vAt(x), false) : sampler.nearest(uAt(x), vAt(x));
+        }
+        if (!lut.identity) lut.applyRow(row, n);
+        blendRow(tpx + size_t(y) * size_t(tw) + size_t(xs0), row, n, blend, opaqueTarget);
+    }
+}
+
+}  // namespace
+
+void blitBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
+                const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
+                double alpha) {
+    if (target.disposed() || source.disposed()) return;
+    if (std::isnan(alpha)) alpha = 0;
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == 0 && blend != BlendMode::ALPHA) return;
+    if (&target == &source) {
+        // Drawing into itself: read from a snapshot of the pixels.
+        auto copy = source.clone();
+        blitImpl(target, *copy, matrix, colorTransform, blend, clip, smoothing, alpha);
+        return;
+    }
+    blitImpl(target, source, matrix, colorTransform, blend, clip, smoothing, alpha);
+}
+
+// ---- coverage masks ------------------------------------------------------------
+
+namespace {
+
+// Calls f(x, y, covRow, n) for each run of non-zero coverage inside the
+// target and clip, so uncovered pixels are never touched.
+template <class F>
+void forEachCoveredRun(const BitmapData& target, const CoverageMask& mask, const Rectangle* clip, F f) {
+    if (!mask.coverage || mask.width <= 0 || mask.height <= 0) return;
+    pixels::IRect area = pixels::clipRange(target.width(), target.height(), clip);
+    int x0 = std::max(area.x0, mask.x), x1 = std::min(area.x1, mask.x + mask.width);
+    int y0 = std::max(area.y0, mask.y), y1 = std::min(area.y1, mask.y + mask.height);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* cov = mask.coverage + size_t(y - mask.y) * size_t(mask.stride) + size_t(x0 - mask.x);
+        int n = x1 - x0;
+        int i = 0;
+        while (i < n) {
+            while (i < n && cov[i] == 0) ++i;
+            int start = i;
+            while (i < n && cov[i] != 0) ++i;
+            if (i > start) f(x0 + start, y, cov + start, i - start);
+        }
+    }
+}
+
+}  // namespace
+
+void compositeCoverage(BitmapData& target, const CoverageMask& mask, uint32_t argb,
+                       const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip) {
+    if (target.disposed()) return;
+    uint32_t c = colorTransform ? colorTransform->apply(argb) : argb;
+    uint32_t ca = c >> 24, rgb = c & 0xFFFFFF;
+    if (ca == 0 && blend != BlendMode::ALPHA) return;
+    uint32_t* row = pixels::scratch().rowOf(target.width());
+    uint32_t* tpx = target.data();
+    const int tw = target.width();
+    const bool opaqueTarget = !target.transparent();
+    forEachCoveredRun(target, mask, clip, [&](int x, int y, const uint8_t* cov, int n) {
+        for (int i = 0; i < n; ++i) row[i] = (div255(ca * cov[i]) << 24) | rgb;
+        blendRow(tpx + size_t(y) * size_t(tw) + size_t(x), row, n, blend, opaqueTarget);
+    });
+}
+
+void compositeCoveragePattern(BitmapData& target, const CoverageMask& mask, const BitmapData& pattern,
+                              const Matrix& patternMatrix, bool repeat, bool smooth, double alpha,
+                              const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip) {
+    if (target.disposed() || pattern.disposed()) return;
+    if (&target == &pattern) {
+        auto copy = pattern.clone();
+        compositeCoveragePattern(target, mask, *copy, patternMatrix, repeat, smooth, alpha, colorTransform, blend,
+                                 clip);
+        return;
+    }
+    double det = patternMatrix.a * patternMatrix.d - patternMatrix.b * patternMatrix.c;
+    if (det == 0 || !std::isfinite(det)) return;
+    Matrix inv = patternMatrix;
+    inv.invert();
+    if (std::isnan(alpha)) alpha = 0;
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    uint8_t covAlpha[256];
+    for (int v = 0; v < 256; ++v) covAlpha[v] = uint8_t(std::lround(v * alpha));
+    pixels::ChannelLut lut;
+    lut.build(colorTransform);
+    Sampler sampler{pattern.data(), pattern.width(), pattern.height()};
+    const int pw = pattern.width(), ph = pattern.height();
+    uint32_t* row = pixels::scratch().rowOf(target.width());
+    uint32_t* tpx = target.data();
+    const int tw = target.width();
+    const bool opaqueTarget = !target.transparent();
+    forEachCoveredRun(target, mask, clip, [&](int x, int y, const uint8_t* cov, int n) {
+        for (int i = 0; i < n; ++i) {
+            double px = x + i + 0.5, py = y + 0.5;
+            double u = inv.a * px + inv.c * py + inv.tx, v = inv.b * px + inv.d * py + inv.ty;
+            uint32_t p;
+            if (smooth) {
+                p = sampler.bilinear(u, v, repeat);
+            } else if (repeat) {
+                double fu = std::floor(pixels::safeCoord(u)), fv = std::floor(pixels::safeCoord(v));
+                int su = Sampler::mod(int(std::fmod(fu, pw)), pw), sv = Sampler::mod(int(std::fmod(fv, ph)), ph);
+                p = pattern.data()[size_t(sv) * size_t(pw) + size_t(su)];
+            } else {
+                p = sampler.nearest(pixels::safeCoord(u), pixels::safeCoord(v));
+            }
+            p = lut.apply(p);
+            row[i] = (div255((p >> 24) * covAlpha[cov[i]]) << 24) | (p & 0xFFFFFF);
+        }
+        blendRow(tpx + size_t(y) * size_t(tw) + size_t(x), row, n, blend, opaqueTarget);
+    });
+}
+
+}  // namespace platform
