@@ -32,6 +32,7 @@
 #include "vornik/Numbers.h"
 #include "vornik/Reflect.h"
 #include "vornik/RenderMode.h"
+#include "vornik/TweenType.h"
 #include "vornik/utils/Ease.h"
 
 namespace vornik {
@@ -41,7 +42,6 @@ class Entity;
 class Scene;
 class Screen;
 class Tweener;
-enum class TweenType;
 
 namespace debug {
 class Console;
@@ -224,12 +224,16 @@ public:
     static void watchValues(const std::vector<MemberValue>& values);
 
     // ---- Shortcuts ----------------------------------------------------------
-    /// Tweens the named numeric members of object to the target values over
-    /// duration. With options->delay set, the delay is removed from options,
-    /// an alarm of that delay starts the tween later, and null is returned.
-    static std::shared_ptr<tweens::misc::MultiVarTween> tween(
-        std::shared_ptr<Reflectable> object, const std::vector<std::pair<std::string, double>>& values,
-        double duration, TweenOptions* options = nullptr);
+    /// Tweens the numeric members of object named by the members of values
+    /// (a tweens::misc::Record, say) to the numbers they hold, over duration.
+    /// The tween goes to options->tweener, else to object itself when it is a
+    /// Tweener (an entity or a scene), else to VNK::tweener. With
+    /// options->delay set, the delay is removed from options, an alarm of that
+    /// delay starts the tween later (with a copy of values and options), and
+    /// null is returned.
+    static std::shared_ptr<tweens::misc::MultiVarTween> tween(std::shared_ptr<Reflectable> object,
+                                                              const Reflectable* values, double duration,
+                                                              TweenOptions* options = nullptr);
     /// An alarm of delay seconds, added started to the tweener (VNK::tweener when null).
     static std::shared_ptr<tweens::misc::Alarm> alarm(double delay, platform::Listener complete = nullptr,
                                                       std::optional<TweenType> type = std::nullopt,
@@ -392,6 +396,11 @@ public:
         if (!v) return std::monostate{};
         return toMemberValue(*v);
     }
+
+private:
+    friend class Engine;
+    /// The camera in use before any scene has become current.
+    static platform::Point defaultCamera_;
 };
 
 }  // namespace vornik

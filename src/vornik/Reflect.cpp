@@ -1,0 +1,37 @@
+#include "vornik/Reflect.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "vornik/Numbers.h"
+
+namespace vornik {
+
+double memberNumber(const MemberValue& v) {
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    return std::nan("");
+}
+
+std::string memberText(const MemberValue& v) {
+    if (auto* d = std::get_if<double>(&v)) return numberToString(*d);
+    if (auto* i = std::get_if<int>(&v)) return numberToString(*i);
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return "null";
+}
+
+std::size_t findEnumCase(std::string_view name, std::initializer_list<EnumCase> cases, std::size_t argCount) {
+    std::size_t index = 0;
+    for (const EnumCase& c : cases) {
+        if (c.name == name) {
+            if (c.argCount != argCount) throw std::runtime_error("Invalid Arg Count");
+            return index;
+        }
+        ++index;
+    }
+    throw std::runtime_error("Invalid constructor");
+}
+
+}  // namespace vornik

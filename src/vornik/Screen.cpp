@@ -1,0 +1,294 @@
+#include "vornik/Screen.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Lib.h"
+#include "vornik/Engine.h"
+#include "vornik/Graphic.h"
+#include "vornik/Numbers.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/Image.h"
+
+namespace vornik {
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
+
+/// A uniform integer in [0, bound) from the system's generator; 0 when bound ≤ 0.
+int systemRandomInt(int bound) {
+    if (bound <= 0) return 0;
+    int r = toInt(platform::System::random() * bound);
+    return r < bound ? r : bound - 1;
+}
+
+}  // namespace
+
+bool Screen::atlasSmooth = false;
+
+Screen::Screen() : _sprite(std::make_shared<platform::Sprite>()) { init(); }
+
+Screen::~Screen() {
+    if (_sprite && _sprite->parent()) _sprite->parent()->removeChild(*_sprite);
+}
+
+void Screen::init() {
+    set_originY(0);
+    set_originX(0);
+    set_y(0);
+    set_x(0);
+    _angle = 0;
+    _current = 0;
+    set_scaleY(1);
+    set_scaleX(1);
+    set_scale(1);
+    updateTransformation();
+    Engine* engine = VNK::engine;
+    if (engine && _sprite->parent() == engine) engine->removeChild(*_sprite);
+    if (isBuffer() && engine) engine->addChild(_sprite);
+}
+
+void Screen::disposeBitmap(const std::shared_ptr<platform::Bitmap>& bitmap) {
+    if (!bitmap) return;
+    if (bitmap->parent() == _sprite.get()) _sprite->removeChild(*bitmap);
+    if (bitmap->bitmapData) bitmap->bitmapData->dispose();
+}
+
+void Screen::resize() {
+    width_ = VNK::width;
+    height_ = VNK::height;
+    // A window of no size (minimised) keeps the bitmaps it has: there is nothing to draw into.
+    if (isBuffer() && width_ > 0 && height_ > 0) {
+        for (auto& b : _bitmap) disposeBitmap(b);
+        _bitmap.clear();
+        for (int i = 0; i < 2; ++i)
+            _bitmap.push_back(std::make_shared<platform::Bitmap>(VNK::createBitmap(width_, height_, true),
+                                                                 platform::PixelSnapping::NEVER, false));
+        _sprite->addChild(_bitmap[0]);
+        _bitmap[0]->visible = true;
+        _sprite->addChild(_bitmap[1]);
+        _bitmap[1]->visible = false;
+        VNK::buffer = _bitmap[0]->bitmapData;
+    }
+    _current = 0;
+    needsResize = false;
+}
+
+void Screen::swap() {
+    if (!isBuffer() || _bitmap.size() != 2) return;
+    _current = 1 - _current;
+    VNK::buffer = _bitmap[size_t(_current)]->bitmapData;
+}
+
+void Screen::refresh() {
+    if (VNK::buffer) VNK::buffer->fillRect(VNK::bounds, uint32_t(get_color()));
+}
+
+void Screen::redraw() {
+    if (!isBuffer() || _bitmap.size() != 2) return;
+    _bitmap[size_t(_current)]->visible = true;
+    _bitmap[size_t(1 - _current)]->visible = false;
+}
+
+void Screen::updateTransformation() {
+    if (!_matrix) _matrix = std::make_unique<platform::Matrix>();
+    platform::Matrix& m = *_matrix;
+    m.b = m.c = 0;
+    m.a = fullScaleX_;
+    m.d = fullScaleY_;
+    m.tx = -originX_ * m.a;
+    m.ty = -originY_ * m.d;
+    if (_angle != 0) m.rotate(_angle);
+    m.tx += originX_ * fullScaleX_ + x_;
+    m.ty += originY_ * fullScaleY_ + y_;
+    _sprite->set_matrix(m);
+}
+
+void Screen::update() {
+    if (_shakeTime > 0) {
+        int bound = 2 * _shakeMagnitude + 1;
+        int sx = systemRandomInt(bound) - _shakeMagnitude;
+        int sy = systemRandomInt(bound) - _shakeMagnitude;
+        set_x(x_ - _shakeX + sx);
+        set_y(y_ - _shakeY + sy);
+        _shakeX = sx;
+        _shakeY = sy;
+        _shakeTime -= VNK::elapsed;
+        if (_shakeTime < 0) _shakeTime = 0;
+    } else if (_shakeX != 0 || _shakeY != 0) {
+        set_x(x_ - _shakeX);
+        set_y(y_ - _shakeY);
+        _shakeX = _shakeY = 0;
+    }
+}
+
+int Screen::get_color() const { return VNK::stage ? int(VNK::stage->color) : 0; }
+
+int Screen::set_color(int value) {
+    if (VNK::stage) VNK::stage->color = uint32_t(value);
+    return value;
+}
+
+int Screen::set_x(int value) {
+    if (x_ == value) return value;
+    x_ = value;
+    if (VNK::engine) VNK::engine->set_x(value);
+    updateTransformation();
+    return x_;
+}
+
+int Screen::set_y(int value) {
+    if (y_ == value) return value;
+    y_ = value;
+    if (VNK::engine) VNK::engine->set_y(value);
+    updateTransformation();
+    return y_;
+}
+
+int Screen::set_originX(int value) {
+    if (originX_ == value) return value;
+    originX_ = value;
+    updateTransformation();
+    return originX_;
+}
+
+int Screen::set_originY(int value) {
+    if (originY_ == value) return value;
+    originY_ = value;
+    updateTransformation();
+    return originY_;
+}
+
+double Screen::set_scaleX(double value) {
+    if (scaleX_ == value) return value;
+    scaleX_ = value;
+    fullScaleX_ = value * scale_;
+    updateTransformation();
+    needsResize = true;
+    return scaleX_;
+}
+
+double Screen::set_scaleY(double value) {
+    if (scaleY_ == value) return value;
+    scaleY_ = value;
+    fullScaleY_ = value * scale_;
+    updateTransformation();
+    needsResize = true;
+    return scaleY_;
+}
+
+double Screen::set_scale(double value) {
+    if (scale_ == value) return value;
+    scale_ = value;
+    fullScaleX_ = value * scaleX_;
+    fullScaleY_ = value * scaleY_;
+    updateTransformation();
+    needsResize = true;
+    return scale_;
+}
+
+double Screen::get_angle() const { return -180 / PI * _angle; }
+
+double Screen::set_angle(double degrees) {
+    double a = PI / -180 * degrees;
+    if (a == _angle) return degrees;
+    _angle = a;
+    updateTransformation();
+    return degrees;
+}
+
+bool Screen::get_smoothing() const {
+    if (!isBuffer()) return atlasSmooth;
+    return !_bitmap.empty() && _bitmap[0]->smoothing;
+}
+
+bool Screen::set_smoothing(bool value) {
+    if (!isBuffer()) {
+        atlasSmooth = value;
+        return value;
+    }
+    for (size_t i = _bitmap.size(); i-- > 0;) _bitmap[i]->smoothing = value;
+    return value;
+}
+
+int Screen::get_mouseX() const { return toInt(_sprite->get_mouseX()); }
+int Screen::get_mouseY() const { return toInt(_sprite->get_mouseY()); }
+
+std::shared_ptr<graphics::Image> Screen::capture() {
+    if (!isBuffer()) throw std::runtime_error("Screen.capture only supported with buffer rendering");
+    if (_bitmap.size() != 2) throw std::runtime_error("Screen.capture: the screen has no picture yet");
+    auto copy = _bitmap[size_t(_current)]->bitmapData->clone();
+    return std::make_shared<graphics::Image>(ImageType::fromBitmapData(copy), nullptr);
+}
+
+void Screen::shake(int magnitude, double duration) {
+    if (duration > _shakeTime) _shakeTime = duration;
+    _shakeMagnitude = magnitude;
+}
+
+void Screen::shakeStop() { _shakeTime = 0; }
+
+// ---- By-name members ------------------------------------------------------------
+
+void Screen::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"color", "x", "y", "originX", "originY", "scaleX", "scaleY", "scale", "fullScaleX",
+                          "fullScaleY", "needsResize", "angle", "smoothing", "width", "height", "mouseX", "mouseY",
+                          "_sprite", "_bitmap", "_current", "_matrix", "_angle", "_shakeTime", "_shakeMagnitude",
+                          "_shakeX", "_shakeY"})
+        out.emplace_back(n);
+}
+
+bool Screen::getMember(std::string_view name, MemberValue& out, bool) const {
+    if (name == "color") return out = get_color(), true;
+    if (name == "x") return out = x_, true;
+    if (name == "y") return out = y_, true;
+    if (name == "originX") return out = originX_, true;
+    if (name == "originY") return out = originY_, true;
+    if (name == "scaleX") return out = scaleX_, true;
+    if (name == "scaleY") return out = scaleY_, true;
+    if (name == "scale") return out = scale_, true;
+    if (name == "fullScaleX") return out = fullScaleX_, true;
+    if (name == "fullScaleY") return out = fullScaleY_, true;
+    if (name == "needsResize") return out = needsResize, true;
+    if (name == "angle") return out = get_angle(), true;
+    if (name == "smoothing") return out = get_smoothing(), true;
+    if (name == "width") return out = width_, true;
+    if (name == "height") return out = height_, true;
+    if (name == "mouseX") return out = get_mouseX(), true;
+    if (name == "mouseY") return out = get_mouseY(), true;
+    if (name == "_current") return out = _current, true;
+    if (name == "_angle") return out = _angle, true;
+    if (name == "_shakeTime") return out = _shakeTime, true;
+    if (name == "_shakeMagnitude") return out = _shakeMagnitude, true;
+    if (name == "_shakeX") return out = _shakeX, true;
+    if (name == "_shakeY") return out = _shakeY, true;
+    if (name == "_sprite" || name == "_bitmap" || name == "_matrix") return out = std::monostate{}, true;
+    return false;
+}
+
+bool Screen::setMember(std::string_view name, const MemberValue& value, bool) {
+    if (auto* b = std::get_if<bool>(&value)) {
+        if (name == "needsResize") return needsResize = *b, true;
+        if (name == "smoothing") return set_smoothing(*b), true;
+        return false;
+    }
+    double v = memberNumber(value);
+    if (std::isnan(v) && !std::holds_alternative<double>(value)) return false;
+    if (name == "color") return set_color(toInt(v)), true;
+    if (name == "x") return set_x(toInt(v)), true;
+    if (name == "y") return set_y(toInt(v)), true;
+    if (name == "originX") return set_originX(toInt(v)), true;
+    if (name == "originY") return set_originY(toInt(v)), true;
+    if (name == "scaleX") return set_scaleX(v), true;
+    if (name == "scaleY") return set_scaleY(v), true;
+    if (name == "scale") return set_scale(v), true;
+    if (name == "angle") return set_angle(v), true;
+    if (name == "_shakeTime") return _shakeTime = v, true;
+    if (name == "_shakeMagnitude") return _shakeMagnitude = toInt(v), true;
+    return false;
+}
+
+}  // namespace vornik
