@@ -1,0 +1,245 @@
+#include "vornik/Sfx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Assets.h"
+
+namespace vornik {
+
+std::unordered_map<std::string, std::shared_ptr<platform::Sound>> Sfx::_sounds;
+std::unordered_map<std::string, std::vector<Sfx*>> Sfx::_typePlaying;
+std::unordered_map<std::string, platform::SoundTransform> Sfx::_typeTransforms;
+
+namespace {
+double clampPan(double v) { return v < -1 ? -1 : (v > 1 ? 1 : v); }
+double atLeastZero(double v) { return v < 0 ? 0 : v; }
+}  // namespace
+
+Sfx::Sfx(const std::string& assetName, Complete complete) : complete(std::move(complete)) {
+    _sound = platform::Assets::getSound(assetName);
+    _sounds[assetName] = _sound;
+}
+
+Sfx::Sfx(const char* assetName, Complete complete) : complete(std::move(complete)) {
+    if (!assetName) throw std::runtime_error("Invalid source Sound.");
+    _sound = platform::Assets::getSound(assetName);
+    _sounds[assetName] = _sound;
+}
+
+Sfx::Sfx(std::shared_ptr<platform::Sound> sound, Complete complete) : complete(std::move(complete)) {
+    if (!sound) throw std::runtime_error("Invalid source Sound.");
+    // A sound object plays itself: two objects are two sounds, whatever their kind.
+    _sound = std::move(sound);
+}
+
+Sfx::~Sfx() {
+    if (!_channel) return;
+    // The sound plays out; this effect just stops listening to it.
+    unlisten();
+    auto it = _typePlaying.find(_type);
+    if (it != _typePlaying.end()) std::erase(it->second, this);
+}
+
+void Sfx::listen() {
+    listenerId_ = _channel->addEventListener(platform::Event::SOUND_COMPLETE,
+                                             [this](platform::Event& event) { onComplete(&event); });
+}
+
+void Sfx::unlisten() {
+    if (_channel && listenerId_ != 0) _channel->removeEventListener(platform::Event::SOUND_COMPLETE, listenerId_);
+    listenerId_ = 0;
+}
+
+void Sfx::play(double volume, double pan, bool loop) {
+    if (!_sound) return;
+    if (_channel) stop();
+    _pan = clampPan(pan);
+    _volume = atLeastZero(volume);
+    _filteredPan = clampPan(getPan(_type) + _pan);
+    _filteredVol = atLeastZero(getVolume(_type) * _volume);
+    _transform.pan = _filteredPan;
+    _transform.volume = _filteredVol;
+    _channel = _sound->play(0, loop ? -1 : 0, &_transform);
+    if (_channel) {
+        addPlaying();
+        listen();
+    }
+    _looping = loop;
+    _position = 0;
+}
+
+bool Sfx::stop() {
+    if (!_channel) return false;
+    removePlaying();
+    _position = _channel->position();
+    unlisten();
+    auto channel = std::move(_channel);
+    _channel = nullptr;
+    channel->stop();
+    return true;
+}
+
+void Sfx::resume() {
+    // Nothing to resume without a sound, and a playing effect keeps its one
+    // channel (a second would play on unheard of and never be stopped).
+    if (!_sound || _channel) return;
+    _channel = _sound->play(_position, _looping ? -1 : 0, &_transform);
+    if (_channel) {
+        addPlaying();
+        listen();
+    }
+    _position = 0;
+}
+
+void Sfx::onComplete(platform::Event* event) {
+    // Only the current channel's end counts.
+    if (event && event->target && event->target != _channel.get()) return;
+    if (_looping) loop(_volume, _pan);
+    else stop();
+    _position = 0;
+    if (complete) complete();
+}
+
+void Sfx::addPlaying() { _typePlaying[_type].push_back(this); }
+
+void Sfx::removePlaying() {
+    auto it = _typePlaying.find(_type);
+    if (it == _typePlaying.end()) return;
+    auto& list = it->second;
+    auto found = std::find(list.begin(), list.end(), this);
+    if (found != list.end()) list.erase(found);
+}
+
+double Sfx::set_volume(double value) {
+    value = atLeastZero(value);
+    if (!_channel) return value;
+    if (value == _volume) return value;
+    _volume = value;
+    const double filtered = atLeastZero(getVolume(_type) * value);
+    if (filtered == _filteredVol) return value;
+    _transform.volume = _filteredVol = filtered;
+    _channel->set_soundTransform(_transform);
+    return _volume;
+}
+
+double Sfx::set_pan(double value) {
+    value = clampPan(value);
+    if (!_channel) return value;
+    if (value == _pan) return value;
+    const double filtered = clampPan(getPan(_type) + value);
+    if (filtered == _filteredPan) return value;
+    _pan = value;
+    _transform.pan = _filteredPan = filtered;
+    _channel->set_soundTransform(_transform);
+    return _pan;
+}
+
+std::string Sfx::set_type(const std::string& value) {
+    if (value == _type) return value;
+    if (!_channel) {
+        _type = value;
+    } else {
+        removePlaying();
+        _type = value;
+        addPlaying();
+        applyType();
+    }
+    return value;
+}
+
+void Sfx::applyType() {
+    const double pan = clampPan(getPan(_type) + _pan);
+    const double volume = atLeastZero(getVolume(_type) * _volume);
+    bool changed = false;
+    if (pan != _filteredPan) {
+        _transform.pan = _filteredPan = pan;
+        changed = true;
+    }
+    if (volume != _filteredVol) {
+        _transform.volume = _filteredVol = volume;
+        changed = true;
+    }
+    if (changed && _channel) _channel->set_soundTransform(_transform);
+}
+
+double Sfx::get_position() const { return (_channel ? _channel->position() : _position) / 1000; }
+
+double Sfx::get_length() const { return _sound ? _sound->length() / 1000 : 0; }
+
+double Sfx::getVolume(const std::string& type) {
+    auto it = _typeTransforms.find(type);
+    return it == _typeTransforms.end() ? 1 : it->second.volume;
+}
+
+double Sfx::getPan(const std::string& type) {
+    auto it = _typeTransforms.find(type);
+    return it == _typeTransforms.end() ? 0 : it->second.pan;
+}
+
+void Sfx::setVolume(const std::string& type, double volume) {
+    _typeTransforms.try_emplace(type).first->second.volume = atLeastZero(volume);
+    auto it = _typePlaying.find(type);
+    if (it == _typePlaying.end()) return;
+    const std::vector<Sfx*> playing = it->second;
+    for (Sfx* sfx : playing) sfx->applyType();
+}
+
+void Sfx::setPan(const std::string& type, double pan) {
+    _typeTransforms.try_emplace(type).first->second.pan = clampPan(pan);
+    auto it = _typePlaying.find(type);
+    if (it == _typePlaying.end()) return;
+    const std::vector<Sfx*> playing = it->second;
+    for (Sfx* sfx : playing) sfx->applyType();
+}
+
+void Sfx::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"volume", "pan", "type", "playing", "position", "length", "_type", "_volume", "_pan",
+                          "_filteredVol", "_filteredPan", "_sound", "_channel", "_transform", "_position",
+                          "_looping"})
+        out.emplace_back(n);
+}
+
+bool Sfx::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (property && name == "volume") out = get_volume();
+    else if (property && name == "pan") out = get_pan();
+    else if (property && name == "type") out = get_type();
+    else if (property && name == "playing") out = get_playing();
+    else if (property && name == "position") out = get_position();
+    else if (property && name == "length") out = get_length();
+    else if (name == "_type") out = _type;
+    else if (name == "_volume") out = _volume;
+    else if (name == "_pan") out = _pan;
+    else if (name == "_filteredVol") out = _filteredVol;
+    else if (name == "_filteredPan") out = _filteredPan;
+    else if (name == "_position") out = _position;
+    else if (name == "_looping") out = _looping;
+    // Objects show as their kind, or null.
+    else if (name == "_sound") out = _sound ? MemberValue(std::string("[Sound]")) : MemberValue();
+    else if (name == "_channel") out = _channel ? MemberValue(std::string("[SoundChannel]")) : MemberValue();
+    else if (name == "_transform") out = std::string("[SoundTransform]");
+    else return false;
+    return true;
+}
+
+bool Sfx::setMember(std::string_view name, const MemberValue& value, bool property) {
+    const double v = memberNumber(value);
+    if (property) {
+        if (name == "volume") return set_volume(v), true;
+        if (name == "pan") return set_pan(v), true;
+        if (name == "type" && std::holds_alternative<std::string>(value))
+            return set_type(std::get<std::string>(value)), true;
+    }
+    if (name == "_type" && std::holds_alternative<std::string>(value)) _type = std::get<std::string>(value);
+    else if (name == "_volume" && !std::isnan(v)) _volume = v;
+    else if (name == "_pan" && !std::isnan(v)) _pan = v;
+    else if (name == "_filteredVol" && !std::isnan(v)) _filteredVol = v;
+    else if (name == "_filteredPan" && !std::isnan(v)) _filteredPan = v;
+    else if (name == "_position" && !std::isnan(v)) _position = v;
+    else if (name == "_looping" && std::holds_alternative<bool>(value)) _looping = std::get<bool>(value);
+    else return false;
+    return true;
+}
+
+}  // namespace vornik
