@@ -1,0 +1,430 @@
+#include "platform/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/Font.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------- TextFormat
+
+TextFormat::TextFormat(std::optional<std::string> font_, std::optional<int> size_, std::optional<int> color_,
+                       std::optional<bool> bold_, std::optional<bool> italic_, std::optional<bool> underline_,
+                       std::optional<std::string> url_, std::optional<std::string> target_,
+                       std::optional<std::string> align_, std::optional<int> leftMargin_,
+                       std::optional<int> rightMargin_, std::optional<int> indent_, std::optional<int> leading_)
+    : font(std::move(font_)), size(size_), color(color_), bold(bold_), italic(italic_), underline(underline_),
+      url(std::move(url_)), target(std::move(target_)), align(std::move(align_)), leftMargin(leftMargin_),
+      rightMargin(rightMargin_), indent(indent_), leading(leading_) {}
+
+namespace {
+template <class T>
+void take(std::optional<T>& mine, const std::optional<T>& theirs) {
+    if (theirs) mine = theirs;
+}
+template <class T>
+void keepCommon(std::optional<T>& mine, const std::optional<T>& theirs) {
+    if (mine != theirs) mine.reset();
+}
+}  // namespace
+
+void TextFormat::merge(const TextFormat& o) {
+    take(font, o.font); take(size, o.size); take(color, o.color); take(bold, o.bold);
+    take(italic, o.italic); take(underline, o.underline); take(url, o.url); take(target, o.target);
+    take(align, o.align); take(leftMargin, o.leftMargin); take(rightMargin, o.rightMargin);
+    take(indent, o.indent); take(blockIndent, o.blockIndent); take(leading, o.leading);
+    take(letterSpacing, o.letterSpacing); take(kerning, o.kerning); take(bullet, o.bullet);
+}
+
+void TextFormat::intersect(const TextFormat& o) {
+    keepCommon(font, o.font); keepCommon(size, o.size); keepCommon(color, o.color); keepCommon(bold, o.bold);
+    keepCommon(italic, o.italic); keepCommon(underline, o.underline); keepCommon(url, o.url);
+    keepCommon(target, o.target); keepCommon(align, o.align); keepCommon(leftMargin, o.leftMargin);
+    keepCommon(rightMargin, o.rightMargin); keepCommon(indent, o.indent); keepCommon(blockIndent, o.blockIndent);
+    keepCommon(leading, o.leading); keepCommon(letterSpacing, o.letterSpacing); keepCommon(kerning, o.kerning);
+    keepCommon(bullet, o.bullet);
+}
+
+const std::vector<std::string>& TextFormat::memberNames() {
+    static const std::vector<std::string> names = {
+        "font",   "size",       "color",       "bold",   "italic",      "underline", "url",
+        "target", "align",      "leftMargin",  "rightMargin", "indent", "blockIndent", "leading",
+        "letterSpacing", "kerning", "bullet"};
+    return names;
+}
+
+// ----------------------------------------------------------------- TextField
+
+namespace {
+
+/// The format every field starts from; a new field's default format.
+TextFormat baseFormat() {
+    TextFormat f;
+    auto def = Font::defaultFont();
+    f.font = def ? def->fontName : std::string();
+    f.size = 12;
+    f.color = 0x000000;
+    f.bold = false;
+    f.italic = false;
+    f.underline = false;
+    f.url = std::string();
+    f.target = std::string();
+    f.align = std::string(TextFormatAlign::LEFT);
+    f.leftMargin = 0;
+    f.rightMargin = 0;
+    f.indent = 0;
+    f.blockIndent = 0;
+    f.leading = 0;
+    f.letterSpacing = 0;
+    f.kerning = false;
+    f.bullet = false;
+    return f;
+}
+
+/// Decodes one UTF-8 character at i (a stray byte reads as itself); n gets its length.
+char32_t decode(const std::string& s, int i, int& n) {
+    const auto b0 = static_cast<unsigned char>(s[size_t(i)]);
+    auto cont = [&](int k) -> int {
+        if (i + k >= int(s.size())) return -1;
+        const auto b = static_cast<unsigned char>(s[size_t(i + k)]);
+        return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
+    };
+    if (b0 < 0x80) { n = 1; return b0; }
+    if ((b0 & 0xE0) == 0xC0) {
+        const int c1 = cont(1);
+        if (c1 >= 0) { n = 2; return char32_t(((b0 & 0x1F) << 6) | c1); }
+    } else if ((b0 & 0xF0) == 0xE0) {
+        const int c1 = cont(1), c2 = cont(2);
+        if (c1 >= 0 && c2 >= 0) { n = 3; return char32_t(((b0 & 0x0F) << 12) | (c1 << 6) | c2); }
+    } else if ((b0 & 0xF8) == 0xF0) {
+        const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
+        if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
+            n = 4;
+            return char32_t(((b0 & 0x07) << 18) | (c1 << 12) | (c2 << 6) | c3);
+        }
+    }
+    n = 1;
+    return b0;
+}
+
+bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+/// The font a format names; an unknown name falls back to the default font.
+const Font& fontOf(const TextFormat& f) {
+    std::shared_ptr<Font> font;
+    if (f.font) font = Font::byName(*f.font);
+    if (!font) font = Font::defaultFont();
+    return *font;
+}
+
+/// Walks the characters of a range with their fonts and pen advances.
+template <class Fn>
+void walk(const std::string& text, int begin, int end, const std::function<const TextFormat&(int)>& formatAt,
+          Fn&& fn) {
+    char32_t prev = 0;
+    const Font* prevFont = nullptr;
+    int prevSize = 0;
+    const TextFormat* lastFormat = nullptr;
+    const Font* font = nullptr;
+    for (int i = begin; i < end;) {
+        int n = 1;
+        const char32_t c = decode(text, i, n);
+        const TextFormat& f = formatAt(i);
+        if (&f != lastFormat) {
+            font = &fontOf(f);
+            lastFormat = &f;
+        }
+        const int size = f.size.value_or(12);
+        int adv = font->glyph(c, size).advance + int(std::lround(f.letterSpacing.value_or(0)));
+        if (prevFont == font && prevSize == size && f.kerning.value_or(false)) adv += font->kerning(prev, c, size);
+        if (!fn(i, n, c, f, *font, size, adv)) return;
+        prev = c;
+        prevFont = font;
+        prevSize = size;
+        i += n;
+    }
+}
+
+}  // namespace
+
+TextField::TextField() : defaultFormat_(baseFormat()) {}
+
+TextField::~TextField() = default;
+
+void TextField::invalidate() {
+    laidOut_ = false;
+    drawn_ = false;
+}
+
+TextFormat TextField::resolved(const TextFormat& f) const {
+    TextFormat r = defaultFormat_;
+    r.merge(f);
+    return r;
+}
+
+void TextField::set_text(const std::string& value) {
+    text_ = value;
+    runs_.clear();
+    if (!text_.empty()) runs_.push_back(Run{0, int(text_.size()), defaultFormat_});
+    invalidate();
+}
+
+void TextField::appendText(const std::string& value) {
+    if (value.empty()) return;
+    const int begin = int(text_.size());
+    TextFormat f = runs_.empty() ? defaultFormat_ : runs_.back().format;
+    text_ += value;
+    runs_.push_back(Run{begin, int(text_.size()), std::move(f)});
+    mergeRuns();
+    invalidate();
+}
+
+void TextField::set_width(double value) {
+    if (value == width_) return;
+    width_ = std::max(0.0, value);
+    invalidate();
+}
+
+void TextField::set_height(double value) {
+    if (value == height_) return;
+    height_ = std::max(0.0, value);
+    drawn_ = false;
+}
+
+void TextField::set_wordWrap(bool value) {
+    if (value == wordWrap_) return;
+    wordWrap_ = value;
+    invalidate();
+}
+
+void TextField::set_defaultTextFormat(const TextFormat& format) { defaultFormat_ = resolved(format); }
+
+const TextField::Run& TextField::runAt(int index) const {
+    // Runs are sorted and cover the whole text without gaps.
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), index,
+                               [](int i, const Run& r) { return i < r.end; });
+    if (it == runs_.end()) return runs_.back();
+    return *it;
+}
+
+void TextField::splitAt(int index) {
+    for (size_t k = 0; k < runs_.size(); ++k) {
+        Run& r = runs_[k];
+        if (r.begin < index && index < r.end) {
+            Run tail{index, r.end, r.format};
+            r.end = index;
+            runs_.insert(runs_.begin() + std::ptrdiff_t(k) + 1, std::move(tail));
+            return;
+        }
+    }
+}
+
+void TextField::mergeRuns() {
+    std::vector<Run> out;
+    out.reserve(runs_.size());
+    for (auto& r : runs_) {
+        if (!out.empty() && out.back().format == r.format) out.back().end = r.end;
+        else out.push_back(std::move(r));
+    }
+    runs_ = std::move(out);
+}
+
+namespace {
+bool rangeOf(int len, int& begin, int& end) {
+    if (begin < 0) {
+        begin = 0;
+        end = len;
+    } else if (end < 0) {
+        end = begin + 1;
+    }
+    begin = std::clamp(begin, 0, len);
+    end = std::clamp(end, 0, len);
+    return begin < end;
+}
+}  // namespace
+
+void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
+    if (!rangeOf(int(text_.size()), beginIndex, endIndex)) return;
+    splitAt(beginIndex);
+    splitAt(endIndex);
+    for (auto& r : runs_)
+        if (r.begin >= beginIndex && r.end <= endIndex) r.format.merge(format);
+    mergeRuns();
+    invalidate();
+}
+
+TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const {
+    if (!rangeOf(int(text_.size()), beginIndex, endIndex)) return defaultFormat_;
+    std::optional<TextFormat> common;
+    for (const auto& r : runs_) {
+        if (r.end <= beginIndex || r.begin >= endIndex) continue;
+        if (!common) common = r.format;
+        else common->intersect(r.format);
+    }
+    return common ? *common : defaultFormat_;
+}
+
+int TextField::get_textColor() const {
+    return runs_.empty() ? defaultFormat_.color.value_or(0) : runs_.front().format.color.value_or(0);
+}
+
+void TextField::set_textColor(int value) {
+    defaultFormat_.color = value & 0xFFFFFF;
+    TextFormat f;
+    f.color = value & 0xFFFFFF;
+    setTextFormat(f);
+}
+
+double TextField::get_textWidth() const {
+    layout();
+    return textWidth_;
+}
+
+double TextField::get_textHeight() const {
+    layout();
+    return textHeight_;
+}
+
+int TextField::get_numLines() const {
+    layout();
+    return int(lines_.size());
+}
+
+void TextField::layout() const {
+    if (laidOut_) return;
+    laidOut_ = true;
+    drawn_ = false;
+    lines_.clear();
+    textWidth_ = textHeight_ = 0;
+    if (text_.empty()) return;
+
+    const int len = int(text_.size());
+    const int wrapWidth = int(width_) - 4;
+    const std::function<const TextFormat&(int)> formatAt = [this](int i) -> const TextFormat& {
+        return runAt(i).format;
+    };
+
+    auto emit = [&](int begin, int end, const TextFormat& para) {
+        Line line{begin, end, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT)};
+        int x = 0, widthNoTrail = 0;
+        walk(text_, begin, end, formatAt,
+             [&](int, int, char32_t c, const TextFormat&, const Font& font, int size, int adv) {
+                 const auto& m = font.metrics(size);
+                 line.ascent = std::max(line.ascent, m.ascent);
+                 line.descent = std::max(line.descent, m.descent);
+                 x += adv;
+                 if (c != ' ') widthNoTrail = x;
+                 return true;
+             });
+        if (begin == end) {
+            const TextFormat& f = runAt(std::min(begin, len - 1)).format;
+            const auto& m = fontOf(f).metrics(f.size.value_or(12));
+            line.ascent = m.ascent;
+            line.descent = m.descent;
+        }
+        line.width = widthNoTrail;
+        lines_.push_back(std::move(line));
+    };
+
+    int pos = 0;
+    for (;;) {
+        int paraEnd = pos;
+        while (paraEnd < len && !isBreak(text_[size_t(paraEnd)])) ++paraEnd;
+        const TextFormat& para = runAt(std::min(pos, len - 1)).format;
+
+        int lineStart = pos;
+        while (true) {
+            // Find where the line from lineStart ends.
+            int breakAt = paraEnd;
+            if (wordWrap_) {
+                int x = 0, lastSpaceEnd = -1;
+                walk(text_, lineStart, paraEnd, formatAt,
+                     [&](int i, int n, char32_t c, const TextFormat&, const Font&, int, int adv) {
+                         if (c != ' ' && x + adv > wrapWidth && i > lineStart) {
+                             breakAt = lastSpaceEnd > lineStart ? lastSpaceEnd : i;
+                             return false;
+                         }
+                         x += adv;
+                         if (c == ' ') lastSpaceEnd = i + n;
+                         return true;
+                     });
+            }
+            emit(lineStart, breakAt, para);
+            if (breakAt >= paraEnd) break;
+            lineStart = breakAt;
+        }
+
+        if (paraEnd >= len) break;
+        pos = paraEnd + ((text_[size_t(paraEnd)] == '\r' && paraEnd + 1 < len && text_[size_t(paraEnd) + 1] == '\n')
+                             ? 2
+                             : 1);
+    }
+
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        const Line& l = lines_[k];
+        textWidth_ = std::max(textWidth_, l.width);
+        textHeight_ += l.ascent + l.descent + (k + 1 < lines_.size() ? l.leading : 0);
+    }
+}
+
+const BitmapData* TextField::picture() const {
+    layout();
+    const int w = int(std::ceil(width_));
+    const int h = int(std::ceil(height_));
+    if (w <= 0 || h <= 0) {
+        picture_.reset();
+        return nullptr;
+    }
+    if (drawn_ && picture_ && picture_->width() == w && picture_->height() == h) return picture_.get();
+    if (!picture_ || picture_->width() != w || picture_->height() != h)
+        picture_ = std::make_unique<BitmapData>(w, h, true, 0);
+    else
+        picture_->fillRect(picture_->rect(), 0);
+    drawn_ = true;
+
+    const std::function<const TextFormat&(int)> formatAt = [this](int i) -> const TextFormat& {
+        return runAt(i).format;
+    };
+    uint32_t* px = picture_->data();
+    const int wrapWidth = w - 4;
+    int top = 2;
+    for (const Line& line : lines_) {
+        const int baseline = top + line.ascent;
+        int x = 2;
+        if (line.align == TextFormatAlign::CENTER)
+            x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
+        else if (line.align == TextFormatAlign::RIGHT)
+            x = 2 + wrapWidth - line.width;
+        walk(text_, line.begin, line.end, formatAt,
+             [&](int, int, char32_t c, const TextFormat& f, const Font& font, int size, int adv) {
+                 const Font::Glyph& g = font.glyph(c, size);
+                 const uint32_t argb = 0xFF000000u | (uint32_t(f.color.value_or(0)) & 0xFFFFFFu);
+                 const int gx = x + g.left, gy = baseline - g.top;
+                 for (int yy = 0; yy < g.height; ++yy) {
+                     const int ty = gy + yy;
+                     if (ty < 0 || ty >= h) continue;
+                     const uint8_t* row = g.mask.data() + size_t(yy) * size_t(g.width);
+                     for (int xx = 0; xx < g.width; ++xx) {
+                         const int tx = gx + xx;
+                         if (row[xx] && tx >= 0 && tx < w) px[size_t(ty) * size_t(w) + size_t(tx)] = argb;
+                     }
+                 }
+                 x += adv;
+                 return true;
+             });
+        top += line.ascent + line.descent + line.leading;
+        if (top >= h) break;
+    }
+    return picture_.get();
+}
+
+Rectangle TextField::contentBounds() const { return Rectangle(0, 0, width_, height_); }
+
+void TextField::renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                              const Rectangle* clip, bool smoothing) const {
+    if (const BitmapData* p = picture()) target.draw(*p, &matrix, ct, blend, clip, smoothing);
+}
+
+}  // namespace platform

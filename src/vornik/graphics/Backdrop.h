@@ -1,0 +1,60 @@
+#pragma once
+// A background that repeats one texture horizontally, vertically or both,
+// covering the screen at any camera position. In the software render mode
+// it is a canvas filled once with the texture over an area one screen larger
+// than the texture in each repeating direction, drawn every frame at an
+// offset wrapped into (-texture size, 0].
+
+#include <memory>
+#include <string>
+
+#include "platform/BitmapData.h"
+#include "vornik/Graphic.h"
+#include "vornik/graphics/Canvas.h"
+
+namespace vornik::graphics {
+
+class Backdrop : public Canvas {
+public:
+    /// Throws "Backdrop texture is missing." for a bitmap case without a bitmap.
+    explicit Backdrop(const ImageType& texture, bool repeatX = true, bool repeatY = true);
+    explicit Backdrop(std::shared_ptr<platform::BitmapData> texture, bool repeatX = true, bool repeatY = true);
+    /// The cached bitmap of an asset name.
+    explicit Backdrop(const std::string& asset, bool repeatX = true, bool repeatY = true);
+
+    void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
+    /// Hardware path: the wrapped offset is computed; the copies are queued
+    /// on the texture's atlas batch once atlas drawing is available.
+    void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) override;
+
+    bool get_repeatX() const { return _repeatX; }
+    bool get_repeatY() const { return _repeatY; }
+
+    std::string classPath() const override { return "com.vornik.graphics.Backdrop"; }
+    void memberNames(std::vector<std::string>& out) const override;
+    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+
+private:
+    struct Texture {
+        std::shared_ptr<platform::BitmapData> source;
+        std::shared_ptr<atlas::AtlasRegion> region;
+        int width = 0;
+        int height = 0;
+    };
+    static Texture textureOf(const ImageType& texture);
+    Backdrop(Texture texture, bool repeatX, bool repeatY);
+    /// Sets the base's _point to the drawing offset, wrapped in the repeating directions.
+    void wrapOffset(const platform::Point& point, const platform::Point& camera);
+
+    std::shared_ptr<platform::BitmapData> _source;
+    std::shared_ptr<atlas::AtlasRegion> _region;
+    int _textWidth = 0;
+    int _textHeight = 0;
+    bool _repeatX = true;
+    bool _repeatY = true;
+    double _x = 0;
+    double _y = 0;
+};
+
+}  // namespace vornik::graphics

@@ -1,0 +1,59 @@
+#include "platform/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using platform::Font;
+
+TEST(Font, DefaultFontIsBuiltInAndRegisteredByName) {
+    auto font = Font::embedded("font/04B_03__.ttf");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font, Font::defaultFont());
+    EXPECT_FALSE(font->fontName.empty());
+    EXPECT_EQ(Font::byName(font->fontName), font);
+    EXPECT_EQ(Font::embedded("font/other.ttf"), nullptr);
+    EXPECT_EQ(Font::byName("No Such Family"), nullptr);
+}
+
+TEST(Font, BrokenBytesThrowAClearMessage) {
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}}) {
+        try {
+            Font::fromBytes(bytes);
+            FAIL() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Invalid font data");
+        }
+    }
+}
+
+TEST(Font, PixelFontMetricsScaleByWholePixels) {
+    auto font = Font::defaultFont();
+    EXPECT_EQ(font->metrics(8).lineHeight(), 8);
+    EXPECT_EQ(font->metrics(16).lineHeight(), 16);
+    EXPECT_EQ(font->glyph('A', 8).advance, 4);
+    EXPECT_EQ(font->glyph('A', 16).advance, 8);
+    EXPECT_EQ(font->glyph(' ', 8).advance, 4);
+}
+
+// The glyphs of the pixel font sit on its 8-pixel grid: at 16 pixels every
+// glyph is exactly its 8-pixel picture doubled, with no grey pixel anywhere.
+TEST(Font, SixteenPixelGlyphsAreTheEightPixelOnesDoubled) {
+    auto font = Font::defaultFont();
+    for (char32_t c = 0x21; c < 0x7F; ++c) {
+        const auto& g8 = font->glyph(c, 8);
+        const auto& g16 = font->glyph(c, 16);
+        ASSERT_EQ(g16.width, 2 * g8.width) << char(c);
+        ASSERT_EQ(g16.height, 2 * g8.height) << char(c);
+        EXPECT_EQ(g16.left, 2 * g8.left) << char(c);
+        EXPECT_EQ(g16.top, 2 * g8.top) << char(c);
+        bool anyOn = false;
+        for (int y = 0; y < g16.height; ++y)
+            for (int x = 0; x < g16.width; ++x) {
+                const uint8_t v16 = g16.mask[size_t(y * g16.width + x)];
+                ASSERT_EQ(v16, g8.mask[size_t((y / 2) * g8.width + x / 2)]) << char(c) << " at " << x << "," << y;
+                anyOn |= v16 != 0;
+            }
+        EXPECT_TRUE(anyOn) << char(c);
+    }
+}

@@ -1,0 +1,181 @@
+#include "platform/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/BitmapData.h"
+#include "platform/Font.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<TextField> makeField(const std::string& text, int size, double width = 200, double height = 40) {
+    auto f = std::make_shared<TextField>();
+    TextFormat fmt(Font::defaultFont()->fontName, size, 0xFFFFFF);
+    f->set_defaultTextFormat(fmt);
+    f->set_width(width);
+    f->set_height(height);
+    f->set_text(text);
+    return f;
+}
+
+/// Leftmost and rightmost opaque columns, top and bottom rows (-1 when empty).
+struct Box {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+Box inkBox(const BitmapData& b) {
+    Box box;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.getPixel32(x, y) >> 24) {
+                if (box.left < 0 || x < box.left) box.left = x;
+                if (x > box.right) box.right = x;
+                if (box.top < 0) box.top = y;
+                box.bottom = y;
+            }
+    return box;
+}
+
+}  // namespace
+
+TEST(TextField, MeasuresByTheFontsAdvancesAndLineHeights) {
+    struct Case {
+        std::string text;
+        int size;
+        int leading;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"Hello", 8, 0, 20, 8},
+        {"Hello", 16, 0, 40, 16},
+        {"ab\nabcd", 8, 0, 16, 16},
+        {"ab\r\nabcd\rx", 8, 3, 16, 30},  // leading between lines only
+        {"trailing   ", 8, 0, 32, 8},      // trailing spaces are not measured
+        {"", 8, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto f = makeField(c.text, c.size);
+        TextFormat lead;
+        lead.leading = c.leading;
+        f->setTextFormat(lead);
+        EXPECT_EQ(f->get_textWidth(), c.width) << c.text;
+        EXPECT_EQ(f->get_textHeight(), c.height) << c.text;
+    }
+}
+
+TEST(TextField, TextStartsInsideTheTwoPixelGutter) {
+    auto f = makeField("H", 8);
+    const Font::Glyph& g = Font::defaultFont()->glyph('H', 8);
+    const Box box = inkBox(*f->picture());
+    EXPECT_EQ(box.left, 2 + g.left);
+    EXPECT_EQ(box.top, 2 + Font::defaultFont()->metrics(8).ascent - g.top);
+}
+
+TEST(TextField, EveryGlyphPixelIsFullyOpaqueOrFullyTransparent) {
+    std::string all;
+    for (char c = 0x20; c < 0x7F; ++c) all += c;
+    for (int size : {8, 16}) {
+        auto f = makeField(all, size, 4 + 95 * size, size + 4);
+        const BitmapData& p = *f->picture();
+        int opaque = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const uint32_t a = p.getPixel32(x, y) >> 24;
+                ASSERT_TRUE(a == 0 || a == 0xFF) << "size " << size << " at " << x << "," << y;
+                opaque += a == 0xFF;
+            }
+        EXPECT_GT(opaque, 95 * size / 2);
+    }
+}
+
+TEST(TextField, AlignsLinesInsideTheGutter) {
+    // "ab" is 8 pixels wide at size 8; the box is 100 wide, so 96 for text.
+    struct Case {
+        const char* align;
+        int shift;
+    };
+    auto left = makeField("ab", 8, 100);
+    const int leftInk = inkBox(*left->picture()).left;
+    for (const Case& c : {Case{TextFormatAlign::CENTER, 44}, Case{TextFormatAlign::RIGHT, 88}}) {
+        auto f = makeField("ab", 8, 100);
+        TextFormat fmt;
+        fmt.align = c.align;
+        f->setTextFormat(fmt);
+        EXPECT_EQ(inkBox(*f->picture()).left - leftInk, c.shift) << c.align;
+    }
+}
+
+TEST(TextField, WordWrapBreaksAtWidthLessFour) {
+    // Each character is 4 pixels wide at size 8; "aaa bbb" is 28 wide.
+    struct Case {
+        std::string text;
+        double width;
+        int lines;
+        double textWidth;
+    };
+    const Case cases[] = {
+        {"aaa bbb", 32, 1, 28},
+        {"aaa bbb", 31, 2, 12},
+        {"aaa bbb ccc", 36, 2, 28},
+        {"abcdefgh", 20, 2, 16},  // no space: breaks between characters
+        {"a\n\nb", 20, 3, 4},
+    };
+    for (const auto& c : cases) {
+        auto f = makeField(c.text, 8, c.width);
+        f->set_wordWrap(true);
+        EXPECT_EQ(f->get_numLines(), c.lines) << c.text << " in " << c.width;
+        EXPECT_EQ(f->get_textWidth(), c.textWidth) << c.text << " in " << c.width;
+    }
+    auto f = makeField("aaa bbb", 8, 31);
+    EXPECT_EQ(f->get_numLines(), 1);  // without wrap the line runs past the box
+}
+
+TEST(TextField, StyledRunGetsItsColourAndOnlyIt) {
+    auto f = makeField("HHHHHH", 8);
+    TextFormat red;
+    red.color = 0xFF0000;
+    f->setTextFormat(red, 2, 4);
+    const BitmapData& p = *f->picture();
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const uint32_t c = p.getPixel32(x, y);
+            if (!(c >> 24)) continue;
+            const int ch = (x - 2) / 4;  // 4-pixel cells from the gutter
+            EXPECT_EQ(c, ch >= 2 && ch < 4 ? 0xFFFF0000u : 0xFFFFFFFFu) << x << "," << y;
+        }
+    EXPECT_EQ(f->getTextFormat(2, 4).color, 0xFF0000);
+    EXPECT_FALSE(f->getTextFormat(0, 4).color.has_value());
+    EXPECT_EQ(f->getTextFormat(0, 4).size, 8);
+
+    f->set_text("HHHHHH");  // new text takes the default format again
+    EXPECT_EQ(f->getTextFormat().color, 0xFFFFFF);
+}
+
+TEST(TextField, UnknownFontFallsBackToTheDefault) {
+    auto f = makeField("Hello", 8);
+    TextFormat fmt;
+    fmt.font = "No Such Family";
+    f->setTextFormat(fmt);
+    EXPECT_EQ(f->get_textWidth(), 20);
+}
+
+TEST(TextField, DrawsIntoABitmapThroughAMatrix) {
+    auto f = makeField("H", 8, 20, 12);
+    BitmapData target(40, 40, true, 0);
+    Matrix m;
+    m.translate(10, 5);
+    target.draw(*f, &m);
+    const Box a = inkBox(*f->picture());
+    const Box b = inkBox(target);
+    EXPECT_EQ(b.left, a.left + 10);
+    EXPECT_EQ(b.top, a.top + 5);
+    EXPECT_EQ(b.right - b.left, a.right - a.left);
+}
+
+TEST(TextField, EmptyBoxDrawsNothing) {
+    auto f = makeField("H", 8, 0, 0);
+    EXPECT_EQ(f->picture(), nullptr);
+    BitmapData target(8, 8, true, 0);
+    target.draw(*f);
+    EXPECT_EQ(inkBox(target).left, -1);
+}

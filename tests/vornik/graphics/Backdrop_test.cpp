@@ -1,0 +1,113 @@
+#include "vornik/graphics/Backdrop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "vornik/VNK.h"
+
+using vornik::VNK;
+using vornik::graphics::Backdrop;
+
+namespace {
+
+class BackdropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VNK::width = VNK::height = 352;
+        VNK::renderMode = vornik::RenderMode::BUFFER;
+    }
+
+    /// 64x32, every pixel naming its own column and row.
+    static std::shared_ptr<platform::BitmapData> texture() {
+        auto t = std::make_shared<platform::BitmapData>(64, 32, true, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) t->setPixel32(x, y, 0xFF000000u | uint32_t(x << 8) | uint32_t(y));
+        return t;
+    }
+    static int columnAt(const platform::BitmapData& b, int x, int y) { return int((b.getPixel32(x, y) >> 8) & 0xFF); }
+    static int rowAt(const platform::BitmapData& b, int x, int y) { return int(b.getPixel32(x, y) & 0xFF); }
+};
+
+int wrap(int v, int n) { return ((v % n) + n) % n; }
+
+}  // namespace
+
+TEST_F(BackdropTest, CanvasIsOneScreenLargerInEachRepeatingDirection) {
+    Backdrop both(texture());
+    EXPECT_EQ(both.get_width(), 416);
+    EXPECT_EQ(both.get_height(), 384);
+    EXPECT_TRUE(both.blit);
+    Backdrop onlyY(texture(), false, true);
+    EXPECT_EQ(onlyY.get_width(), 64);
+    EXPECT_EQ(onlyY.get_height(), 384);
+    // The texture repeats from the canvas's top-left corner.
+    EXPECT_EQ(both.getPixel32(64 * 5 + 7, 32 * 9 + 3), 0xFF000000u | (7u << 8) | 3u);
+}
+
+TEST_F(BackdropTest, CoversTheScreenWithTheWrappedTextureAtAnyCamera) {
+    Backdrop b(texture());
+    b.set_x(70);
+    platform::BitmapData screen(352, 352, true, 0);
+    for (const platform::Point camera : {platform::Point(0, 0), platform::Point(0, 17), platform::Point(-5, 3),
+                                         platform::Point(1000, -999)}) {
+        screen.fillRect(screen.rect(), 0);
+        b.render(screen, platform::Point(0, 0), camera);
+        if (camera.x == 0) EXPECT_EQ(columnAt(screen, 0, 0), 58) << camera.y;
+        const int ox = 70 - int(camera.x), oy = -int(camera.y);
+        for (int y = 0; y < 352; ++y)
+            for (int x = 0; x < 352; ++x) {
+                ASSERT_EQ(screen.getPixel32(x, y) >> 24, 0xFFu) << x << "," << y;
+                ASSERT_EQ(columnAt(screen, x, y), wrap(x - ox, 64)) << x << "," << y << " camera " << camera.x;
+                ASSERT_EQ(rowAt(screen, x, y), wrap(y - oy, 32)) << x << "," << y << " camera " << camera.y;
+            }
+    }
+    EXPECT_EQ(b.get_x(), 70);  // the position survives the draw
+}
+
+TEST_F(BackdropTest, WrapsOnlyTheRepeatingDirectionsAndHonoursScroll) {
+    struct Case {
+        double x;
+        bool repeatX;
+        double scrollX, cameraX;
+        int drawnAt;  // screen column of texture column 0
+    };
+    const Case cases[] = {
+        {70, true, 1, 0, -58}, {-70, true, 1, 0, -6}, {0, true, 1, 0, 0}, {64, true, 1, 0, 0},
+        {0, true, 0.5, 100, -50}, {20, false, 1, 0, 20},
+    };
+    for (const Case& c : cases) {
+        Backdrop b(texture(), c.repeatX, false);
+        b.set_x(c.x);
+        b.scrollX = c.scrollX;
+        platform::BitmapData screen(200, 40, true, 0);
+        b.render(screen, platform::Point(0, 0), platform::Point(c.cameraX, 0));
+        // Column 0 of the texture lands at drawnAt (and every 64 pixels after it when repeating).
+        const int probe = c.drawnAt >= 0 ? c.drawnAt : c.drawnAt + 64;
+        EXPECT_EQ(columnAt(screen, probe, 0), 0) << c.x << " scroll " << c.scrollX;
+        if (!c.repeatX) {
+            EXPECT_EQ(screen.getPixel32(c.drawnAt - 1, 0), 0u);
+            EXPECT_EQ(screen.getPixel32(c.drawnAt + 64, 0), 0u);
+        }
+    }
+}
+
+TEST_F(BackdropTest, MissingTextureIsAClearError) {
+    try {
+        Backdrop b(std::shared_ptr<platform::BitmapData>{});
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Backdrop texture is missing.");
+    }
+}
+
+TEST_F(BackdropTest, ZeroSizeTextureNeitherDividesByZeroNorDraws) {
+    auto t = texture();
+    t->dispose();  // a bitmap without pixels: 0 x 0
+    Backdrop b(t);
+    b.set_x(70);
+    b.set_y(-3);
+    platform::BitmapData screen(16, 16, true, 0);
+    b.render(screen, platform::Point(0, 0), platform::Point(5, 5));
+    EXPECT_EQ(screen.getPixel32(0, 0), 0u);
+}
