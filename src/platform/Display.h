@@ -61,6 +61,7 @@ public:
     DisplayObjectContainer* parent() const { return parent_; }
     /// The stage, when this object hangs in the stage's display list.
     Stage* stage() const { return stage_; }
+    /// The top-most container above this object (itself when it has no parent).
     DisplayObject* root() const;
 
     /// The mouse position in this object's coordinates.
@@ -71,26 +72,59 @@ public:
     Point globalToLocal(const Point& p) const;
     /// Bounds in targetSpace's coordinates (own coordinates when null).
     Rectangle getBounds(const DisplayObject* targetSpace) const;
+    /// Whether the stage point lies on this object: inside its bounds, or
+    /// with shapeFlag on its drawn content or a child's.
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
 
+    /// Captures through the parents, delivers at this object, then bubbles
+    /// back up when the event bubbles.
     bool dispatchEvent(Event& event) override;
+    /// Draws this object and its children in its own coordinates: matrix maps
+    /// them into target; the object's own transform, alpha and colour
+    /// transform are not applied, its children's are.
     void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
                   BlendMode blend, const Rectangle* clip, bool smoothing) const override;
 
     /// Bounds of this object's own content (children excluded), own coordinates.
     virtual Rectangle contentBounds() const { return {}; }
-    /// Draws this object's own content (children excluded).
-    virtual void renderContent(BitmapData&, const Matrix&, const ColorTransform*, BlendMode,
-                               const Rectangle*, bool) const {}
+    /// Draws this object's own content (children excluded). The colour
+    /// transform (null for none) already holds the alpha of the object and
+    /// of its parents in its alpha multiplier.
+    virtual void renderContent(BitmapData&, const Matrix&, const ColorTransform*, BlendMode, const Rectangle*,
+                               bool /*smoothing*/) const {}
+    /// Whether the own content covers a point given in own coordinates.
+    virtual bool hitTestContent(double localX, double localY) const;
+    /// Whether this kind of object receives mouse events itself (a bitmap
+    /// does not: a hit on it goes to its parent).
+    virtual bool isInteractive() const { return true; }
     /// The top-most interactive object under a stage point, or null.
     virtual DisplayObject* hitTarget(double stageX, double stageY);
     bool mouseEnabled = true;
 
+    /// Composites this object (own transform, alpha, colour transform, blend
+    /// mode and clipping included) below a parent drawn through parentMatrix.
+    void renderTree(BitmapData& target, const Matrix& parentMatrix, const ColorTransform& parentColor,
+                    BlendMode parentBlend, const Rectangle* clip, bool smoothing) const;
+
 protected:
     friend class DisplayObjectContainer;
     virtual void setStage(Stage* stage);
+    /// Draws children after the own content; containers override it.
+    virtual void renderChildren(BitmapData&, const Matrix&, const ColorTransform&, BlendMode, const Rectangle*,
+                                bool) const {}
+    /// Bounds of the content and the children, own coordinates; false when there is nothing.
+    virtual bool localBounds(Rectangle& out) const;
+    /// Whether a point in own coordinates lies inside the scroll rectangle and the mask.
+    bool insideClip(double localX, double localY) const;
+    /// The transform from own coordinates to the parent's, scroll rectangle included.
+    Matrix localMatrix() const;
+    /// The mouse position on the stage this object hangs in (or the last stage made).
+    Point stageMouse() const;
 
 private:
+    void drawWith(BitmapData& target, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                  const Rectangle* clip, bool smoothing) const;
+    bool hitTestShape(double stageX, double stageY) const;
     Matrix matrix_;
     double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     void updateMatrix();
@@ -120,15 +154,19 @@ public:
     bool contains(const DisplayObject* child) const;
     bool mouseChildren = true;
 
-    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
     DisplayObject* hitTarget(double stageX, double stageY) override;
 
 protected:
     void setStage(Stage* stage) override;
+    void renderChildren(BitmapData& target, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                        const Rectangle* clip, bool smoothing) const override;
+    bool localBounds(Rectangle& out) const override;
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
 private:
+    friend class DisplayObject;
+    /// Detaches a child: "removed", "removedFromStage", then out of the list.
+    std::shared_ptr<DisplayObject> detach(DisplayObject& child);
     std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
@@ -142,6 +180,7 @@ public:
     Rectangle contentBounds() const override;
     void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
                        const Rectangle* clip, bool smoothing) const override;
+    bool hitTestContent(double localX, double localY) const override;
 
 private:
     Graphics graphics_;
@@ -159,8 +198,11 @@ public:
     bool smoothing;
 
     Rectangle contentBounds() const override;
+    /// With AUTO or ALWAYS snapping and a translation-only matrix the
+    /// bitmap lands on whole pixels.
     void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
                        const Rectangle* clip, bool smoothing) const override;
+    bool isInteractive() const override { return false; }
 };
 
 enum class StageAlign { TOP_LEFT, TOP, TOP_RIGHT, LEFT, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT, CENTER };
@@ -172,6 +214,7 @@ enum class StageDisplayState { NORMAL, FULL_SCREEN, FULL_SCREEN_INTERACTIVE };
 class Stage : public DisplayObjectContainer {
 public:
     Stage(int width, int height, uint32_t color);
+    ~Stage() override;
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
@@ -198,6 +241,12 @@ public:
 
     /// The root object every application hangs its content below; already on the stage.
     DisplayObjectContainer& root() { return *root_; }
+    std::shared_ptr<Sprite> rootPtr() const { return root_; }
+
+    /// The whole stage area is a hit: a click on nothing else goes to the stage.
+    bool hitTestContent(double localX, double localY) const override;
+    /// The stage most recently made (for objects off the display list).
+    static Stage* last();
 
 private:
     int width_, height_;

@@ -10,6 +10,7 @@
 namespace platform {
 
 class EventDispatcher;
+class DisplayObject;
 
 class Event {
 public:
@@ -35,14 +36,36 @@ public:
     EventDispatcher* target = nullptr;
     EventDispatcher* currentTarget = nullptr;
 
+    // Phases of a dispatch through the display list.
+    static constexpr int CAPTURING_PHASE = 1;
+    static constexpr int AT_TARGET = 2;
+    static constexpr int BUBBLING_PHASE = 3;
+    /// The phase being delivered, 0 outside a dispatch.
+    int eventPhase = 0;
+
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedImmediate_ = true; }
     bool propagationStopped() const { return stopped_; }
     bool immediatePropagationStopped() const { return stoppedImmediate_; }
+    /// Cancels the default action of a cancelable event (ignored otherwise).
+    void preventDefault() {
+        if (cancelable) defaultPrevented_ = true;
+    }
+    bool isDefaultPrevented() const { return defaultPrevented_; }
 
 private:
+    friend class EventDispatcher;
+    friend class DisplayObject;
+    /// Readies the event for a new dispatch from target.
+    void begin(EventDispatcher* t) {
+        target = t;
+        currentTarget = nullptr;
+        eventPhase = 0;
+        stopped_ = stoppedImmediate_ = defaultPrevented_ = false;
+    }
     bool stopped_ = false;
     bool stoppedImmediate_ = false;
+    bool defaultPrevented_ = false;
 };
 
 class KeyboardEvent : public Event {
@@ -159,14 +182,18 @@ protected:
 private:
     struct Entry {
         std::string type;
-        std::shared_ptr<Listener> listener;
+        Listener listener;
         ListenerId id;
         int priority;
         bool useCapture;
         bool removed = false;
     };
-    std::vector<std::shared_ptr<Entry>> listeners_;
+    using List = std::vector<std::shared_ptr<Entry>>;
+    /// Copy on write: a dispatch holds the list it started with, and a change
+    /// made meanwhile replaces the list instead of editing the held one.
+    std::shared_ptr<List> listeners_;
     ListenerId nextId_ = 1;
+    List& writableList();
 };
 
 }  // namespace platform

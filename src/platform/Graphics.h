@@ -45,9 +45,14 @@ public:
     bool empty() const;
     /// Bounds of everything recorded, strokes included, in local coordinates.
     Rectangle bounds() const;
-    /// Rasterises the recorded commands into target through matrix.
+    /// Rasterises the recorded commands into target through matrix. Fills
+    /// use the even-odd rule; every fill and every run of strokes of one
+    /// line style is composited once, so overlaps within it blend once.
     void render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
                 BlendMode blend, const Rectangle* clip) const;
+    /// Whether the drawn shape (fills or strokes, whatever their alpha)
+    /// covers the local point.
+    bool hitTest(double x, double y) const;
 
     struct Impl;
 
