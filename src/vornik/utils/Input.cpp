@@ -40,7 +40,8 @@ int Input::mouseWheelDelta = 0;
 void Input::enable() {
     platform::Stage* s = VNK::stage;
     State& st = state();
-    if (!s || st.stage == s) return;
+    // Once per stage (a stage at a recycled address has no listeners yet).
+    if (!s || (st.stage == s && s->hasEventListener(platform::KeyboardEvent::KEY_DOWN))) return;
     st.stage = s;
     using platform::KeyboardEvent;
     using platform::MouseEvent;
