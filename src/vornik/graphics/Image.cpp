@@ -186,11 +186,12 @@ void Image::centerOrigin() {
 }
 
 void Image::centerOO() {
-    set_x(get_x() + originX);
-    set_y(get_y() + originY);
-    centerOrigin();
+    // The top-left corner (position minus origin) stays where it is.
     set_x(get_x() - originX);
     set_y(get_y() - originY);
+    centerOrigin();
+    set_x(get_x() + originX);
+    set_y(get_y() + originY);
 }
 
 int Image::get_width() const {
