@@ -1,0 +1,258 @@
+#include "platform/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/OggFixture.h"
+
+using platform::Event;
+using platform::Sound;
+using platform::SoundChannel;
+using platform::SoundError;
+using platform::SoundTransform;
+using platform::audio::Mixer;
+
+namespace {
+
+// A clip of `ms` milliseconds at 1000 Hz, every sample `value`.
+std::shared_ptr<Sound> clip(int ms, float value = 0.25f) {
+    return Sound::fromSamples(std::vector<float>(2 * static_cast<size_t>(ms), value), 1000);
+}
+
+// Silent output driven by a fake clock; every test leaves no voice behind.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        now = 0;
+        Mixer::instance().setClock([this] { return now; });
+    }
+    void TearDown() override {
+        for (auto& c : keep) c->stop();
+        platform::pumpSoundEvents();
+        EXPECT_EQ(Mixer::instance().voiceCount(), 0);
+        Mixer::instance().setClock(nullptr);
+    }
+    void advance(uint64_t ms) {
+        now += ms;
+        platform::pumpSoundEvents();
+    }
+    std::shared_ptr<SoundChannel> play(const std::shared_ptr<Sound>& sound, double start = 0, int loops = 0,
+                                       const SoundTransform* t = nullptr) {
+        auto channel = sound->play(start, loops, t);
+        if (channel) keep.push_back(channel);
+        return channel;
+    }
+
+    uint64_t now = 0;
+    std::vector<std::shared_ptr<SoundChannel>> keep;
+};
+
+TEST_F(SoundTest, GeneratedClipsCheckTheirShape) {
+    EXPECT_DOUBLE_EQ(clip(250)->length(), 250);
+    EXPECT_DOUBLE_EQ(Sound::fromSamples(std::vector<float>(44100 * 2), 44100)->length(), 1000);
+    EXPECT_THROW(Sound::fromSamples({0.f, 0.f}, 0), SoundError);
+    EXPECT_THROW(Sound::fromSamples({0.f, 0.f, 0.f}, 1000), SoundError);
+}
+
+TEST_F(SoundTest, BrokenOggGivesAClearError) {
+    const std::vector<std::vector<uint8_t>> broken = {
+        {},
+        {'O', 'g', 'g', 'S'},
+        std::vector<uint8_t>(4096, 0xAB),
+    };
+    for (const auto& bytes : broken) {
+        try {
+            Sound::fromOgg(bytes);
+            ADD_FAILURE() << "decoded " << bytes.size() << " bad bytes";
+        } catch (const SoundError& e) {
+            EXPECT_NE(std::string(e.what()).find("Could not decode sound"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(SoundTest, OggDecodesToStereoAtItsRateAndSurvivesTruncation) {
+    auto mono = oggfixture::sine(11025, 22050, 1);
+    auto stereo = oggfixture::sine(4410, 44100, 2);
+    if (!mono || !stereo) GTEST_SKIP() << "no Ogg Vorbis encoder installed";
+
+    auto a = Sound::fromOgg(*mono);
+    EXPECT_EQ(a->rate(), 22050);
+    EXPECT_NEAR(a->length(), 500, 1);
+    bool differs = false, loud = false;
+    for (size_t i = 0; i + 1 < a->samples().size(); i += 2) {
+        differs |= a->samples()[i] != a->samples()[i + 1];
+        loud |= a->samples()[i] > 0.3f;
+    }
+    EXPECT_FALSE(differs);  // mono feeds both sides
+    EXPECT_TRUE(loud);
+
+    auto b = Sound::fromOgg(*stereo);
+    EXPECT_EQ(b->rate(), 44100);
+    EXPECT_NEAR(b->length(), 100, 1);
+
+    // Cut in the middle of the audio: what decodes is kept, or a clear error; never a crash.
+    std::vector<uint8_t> cut(mono->begin(), mono->begin() + static_cast<long>(mono->size() * 2 / 3));
+    try {
+        auto partial = Sound::fromOgg(cut);
+        EXPECT_LT(partial->length(), 500);
+    } catch (const SoundError&) {
+    }
+}
+
+TEST_F(SoundTest, SilentOutputAdvancesByTheClockAndCompletesOnThePump) {
+    auto channel = play(clip(100));
+    ASSERT_TRUE(channel);
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event& e) {
+        ++done;
+        EXPECT_EQ(e.type, "soundComplete");
+    });
+    advance(40);
+    EXPECT_NEAR(channel->position(), 40, 0.01);
+    EXPECT_TRUE(channel->playing());
+    advance(70);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(channel->playing());
+    EXPECT_NEAR(channel->position(), 100, 0.01);
+    advance(500);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(SoundTest, StartTimeAndLoopCounts) {
+    struct Case {
+        double start;
+        int loops;
+        uint64_t notYet, done;  // ms after which it still plays / has completed
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 99, 101},
+        {60, 0, 39, 41},
+        {0, 2, 299, 301},
+        {60, 1, 139, 141},  // the repetition starts from the beginning
+        {500, 0, 0, 1},     // past the end: over at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.loops);
+        auto channel = play(clip(100), c.start, c.loops);
+        int done = 0;
+        channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+        advance(c.notYet);
+        EXPECT_EQ(done, 0);
+        advance(c.done - c.notYet);
+        EXPECT_EQ(done, 1);
+    }
+}
+
+TEST_F(SoundTest, EndlessLoopsWrapTheirPositionAndNeverComplete) {
+    auto channel = play(clip(100), 0, -1);
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    advance(1030);
+    EXPECT_NEAR(channel->position(), 30, 0.01);
+    EXPECT_EQ(done, 0);
+
+    // An empty clip cannot loop forever inside the mixer.
+    auto empty = play(Sound::fromSamples({}, 1000), 0, -1);
+    int emptyDone = 0;
+    empty->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++emptyDone; });
+    advance(1);
+    EXPECT_EQ(emptyDone, 1);
+}
+
+TEST_F(SoundTest, StopFreezesThePositionAndCancelsTheCompletion) {
+    auto channel = play(clip(100));
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    advance(30);
+    channel->stop();
+    EXPECT_FALSE(channel->playing());
+    advance(200);
+    EXPECT_NEAR(channel->position(), 30, 0.01);
+    EXPECT_EQ(done, 0);
+
+    // Finished in the mixer but stopped before the pump: still no completion.
+    auto late = play(clip(10));
+    int lateDone = 0;
+    late->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++lateDone; });
+    now += 50;
+    Mixer::instance().advanceSilent();
+    late->stop();
+    platform::pumpSoundEvents();
+    EXPECT_EQ(lateDone, 0);
+}
+
+TEST_F(SoundTest, ADroppedChannelStillPlaysToItsEnd) {
+    int done = 0;
+    {
+        auto channel = clip(50)->play();
+        channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    }
+    EXPECT_EQ(Mixer::instance().voiceCount(), 1);
+    advance(60);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(SoundTest, VoiceLimit) {
+    auto sound = clip(1000);
+    for (int i = 0; i < Sound::MAX_VOICES; ++i) ASSERT_TRUE(play(sound)) << i;
+    EXPECT_EQ(sound->play(), nullptr);
+    keep.front()->stop();
+    EXPECT_TRUE(play(sound));
+}
+
+TEST_F(SoundTest, MixingAppliesVolumeAboveOnePanAndClamps) {
+    // Render directly: the silent clock is not used here.
+    auto sound = clip(1000, 0.25f);
+    const SoundTransform loudRight(2, 0.5);
+    auto a = play(sound, 0, 0, &loudRight);
+    std::vector<float> out(8);
+    Mixer::instance().render(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);  // left: 0.25 × 2 × (1 − 0.5)
+    EXPECT_FLOAT_EQ(out[1], 0.5f);   // right: 0.25 × 2
+
+    a->set_soundTransform(SoundTransform(1, -1));
+    EXPECT_EQ(a->get_soundTransform().pan, -1);
+    Mixer::instance().render(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+
+    const SoundTransform loud(8, 0);
+    auto b = play(sound, 0, 0, &loud);
+    Mixer::instance().render(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);  // 0.25 + 2 clamped
+    EXPECT_FLOAT_EQ(out[1], 1.0f);
+    b->stop();
+    a->stop();
+    Mixer::instance().render(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+}
+
+TEST_F(SoundTest, OutputDeviceUnderTheDummyDriverDeliversCompletionsOnTheMainThread) {
+    const bool opened = platform::sdl::openAudioDevice();
+    Mixer::instance().setClock(nullptr);  // real time, whichever output runs
+    auto channel = play(Sound::fromSamples(std::vector<float>(2 * 2205, 0.1f), 44100));  // 50 ms
+    ASSERT_TRUE(channel);
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id seenOn;
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) {
+        ++done;
+        seenOn = std::this_thread::get_id();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (done == 0 && std::chrono::steady_clock::now() < deadline) {
+        platform::pumpSoundEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(done, 1) << (opened ? "device open" : "silent output");
+    EXPECT_EQ(seenOn, mainThread);
+    platform::sdl::closeAudioDevice();
+    EXPECT_FALSE(Mixer::instance().outputAttached());
+}
+
+}  // namespace
