@@ -53,7 +53,9 @@ TEST_F(BackdropTest, CoversTheScreenWithTheWrappedTextureAtAnyCamera) {
                                          platform::Point(1000, -999)}) {
         screen.fillRect(screen.rect(), 0);
         b.render(screen, platform::Point(0, 0), camera);
-        if (camera.x == 0) EXPECT_EQ(columnAt(screen, 0, 0), 58) << camera.y;
+        if (camera.x == 0) {
+            EXPECT_EQ(columnAt(screen, 0, 0), 58) << camera.y;
+        }
         const int ox = 70 - int(camera.x), oy = -int(camera.y);
         for (int y = 0; y < 352; ++y)
             for (int x = 0; x < 352; ++x) {

@@ -121,7 +121,9 @@ TEST(Graphiclist, HandsOnOffsetPointAndScrolledCamera) {
     list.renderList([&](Graphic& g, const platform::Point& p, const platform::Point&) {
         ++handed;
         EXPECT_NE(&g, hidden.get());
-        if (&g == rel.get()) EXPECT_EQ(p.x, 110);
+        if (&g == rel.get()) {
+            EXPECT_EQ(p.x, 110);
+        }
     }, point, camera);
     EXPECT_EQ(handed, 2);
 

@@ -1,0 +1,500 @@
+#include "vornik/graphics/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Assets.h"
+#include "platform/Font.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/MemberAccess.h"
+
+namespace vornik::graphics {
+
+using platform::TextField;
+using platform::TextFormat;
+
+// --------------------------------------------------------------- TextOptions
+
+TextOptions::TextOptions(std::initializer_list<std::pair<std::string, MemberValue>> fields) {
+    for (const auto& [name, value] : fields) set(name, value);
+}
+
+bool TextOptions::has(std::string_view name) const { return get(name) != nullptr; }
+
+const MemberValue* TextOptions::get(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.first == name) return &f.second;
+    return nullptr;
+}
+
+void TextOptions::set(const std::string& name, MemberValue value) {
+    for (auto& f : fields_)
+        if (f.first == name) {
+            f.second = std::move(value);
+            return;
+        }
+    fields_.emplace_back(name, std::move(value));
+}
+
+namespace {
+
+bool truthy(const MemberValue& v) {
+    if (const bool* b = std::get_if<bool>(&v)) return *b;
+    if (const int* i = std::get_if<int>(&v)) return *i != 0;
+    if (const double* d = std::get_if<double>(&v)) return *d != 0 && !std::isnan(*d);
+    if (const std::string* s = std::get_if<std::string>(&v)) return !s->empty();
+    return false;
+}
+
+bool toInt(const MemberValue& v, int& out) {
+    double d = 0;
+    if (!member::number(v, d) || std::isnan(d)) return false;
+    out = int(d);
+    return true;
+}
+
+const std::string* toText(const MemberValue& v) { return std::get_if<std::string>(&v); }
+
+/// The font of an asset name: the program's built-in fonts first, then the asset store.
+std::shared_ptr<platform::Font> fetchFont(const std::string& assetName) {
+    if (auto f = platform::Font::embedded(assetName)) return f;
+    if (auto f = platform::Assets::getFont(assetName)) return f;
+    throw std::runtime_error("Font not found: " + assetName);
+}
+
+// Text-format members by name. An unset member reads as nothing; writing
+// nothing unsets it.
+template <class T>
+MemberValue optionalValue(const std::optional<T>& o) {
+    if (!o) return std::monostate{};
+    return MemberValue(*o);
+}
+
+bool formatGet(const TextFormat& f, std::string_view name, MemberValue& out) {
+#define VNK_FMT_GET(m) \
+    if (name == #m) return out = optionalValue(f.m), true;
+    VNK_FMT_GET(font) VNK_FMT_GET(size) VNK_FMT_GET(color) VNK_FMT_GET(bold) VNK_FMT_GET(italic)
+    VNK_FMT_GET(underline) VNK_FMT_GET(url) VNK_FMT_GET(target) VNK_FMT_GET(align) VNK_FMT_GET(leftMargin)
+    VNK_FMT_GET(rightMargin) VNK_FMT_GET(indent) VNK_FMT_GET(blockIndent) VNK_FMT_GET(leading)
+    VNK_FMT_GET(letterSpacing) VNK_FMT_GET(kerning) VNK_FMT_GET(bullet)
+#undef VNK_FMT_GET
+    return false;
+}
+
+bool assign(std::optional<std::string>& m, const MemberValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return m.reset(), true;
+    const std::string* s = toText(v);
+    return s && (m = *s, true);
+}
+bool assign(std::optional<int>& m, const MemberValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return m.reset(), true;
+    int i = 0;
+    return toInt(v, i) && (m = i, true);
+}
+bool assign(std::optional<double>& m, const MemberValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return m.reset(), true;
+    double d = 0;
+    return member::number(v, d) && (m = d, true);
+}
+bool assign(std::optional<bool>& m, const MemberValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return m.reset(), true;
+    const bool* b = std::get_if<bool>(&v);
+    return b && (m = *b, true);
+}
+
+bool formatSet(TextFormat& f, std::string_view name, const MemberValue& v) {
+#define VNK_FMT_SET(m) \
+    if (name == #m) return assign(f.m, v);
+    VNK_FMT_SET(font) VNK_FMT_SET(size) VNK_FMT_SET(color) VNK_FMT_SET(bold) VNK_FMT_SET(italic)
+    VNK_FMT_SET(underline) VNK_FMT_SET(url) VNK_FMT_SET(target) VNK_FMT_SET(align) VNK_FMT_SET(leftMargin)
+    VNK_FMT_SET(rightMargin) VNK_FMT_SET(indent) VNK_FMT_SET(blockIndent) VNK_FMT_SET(leading)
+    VNK_FMT_SET(letterSpacing) VNK_FMT_SET(kerning) VNK_FMT_SET(bullet)
+#undef VNK_FMT_SET
+    return false;
+}
+
+// Text-field members by name.
+bool fieldGet(const TextField& f, std::string_view name, MemberValue& out) {
+    if (name == "text") return out = f.get_text(), true;
+    if (name == "width") return out = f.get_width(), true;
+    if (name == "height") return out = f.get_height(), true;
+    if (name == "textWidth") return out = f.get_textWidth(), true;
+    if (name == "textHeight") return out = f.get_textHeight(), true;
+    if (name == "wordWrap") return out = f.get_wordWrap(), true;
+    if (name == "multiline") return out = f.get_multiline(), true;
+    if (name == "selectable") return out = f.selectable, true;
+    if (name == "embedFonts") return out = f.embedFonts, true;
+    if (name == "textColor") return out = f.get_textColor(), true;
+    if (name == "length") return out = f.get_length(), true;
+    if (name == "numLines") return out = f.get_numLines(), true;
+    if (name == "x") return out = f.get_x(), true;
+    if (name == "y") return out = f.get_y(), true;
+    if (name == "alpha") return out = f.alpha, true;
+    if (name == "visible") return out = f.visible, true;
+    if (name == "name") return out = f.name, true;
+    return false;
+}
+
+bool fieldSet(TextField& f, std::string_view name, const MemberValue& v) {
+    double d = 0;
+    const bool* b = std::get_if<bool>(&v);
+    if (name == "text") {
+        const std::string* s = toText(v);
+        return s && (f.set_text(*s), true);
+    }
+    if (name == "width") return member::number(v, d) && (f.set_width(d), true);
+    if (name == "height") return member::number(v, d) && (f.set_height(d), true);
+    if (name == "wordWrap") return b && (f.set_wordWrap(*b), true);
+    if (name == "multiline") return b && (f.set_multiline(*b), true);
+    if (name == "selectable") return b && (f.selectable = *b, true);
+    if (name == "embedFonts") return b && (f.embedFonts = *b, true);
+    if (name == "textColor") return member::number(v, d) && (f.set_textColor(int(d)), true);
+    if (name == "x") return member::number(v, d) && (f.set_x(d), true);
+    if (name == "y") return member::number(v, d) && (f.set_y(d), true);
+    if (name == "alpha") return member::number(v, d) && (f.alpha = d, true);
+    if (name == "visible") return b && (f.visible = *b, true);
+    if (name == "name") {
+        const std::string* s = toText(v);
+        return s && (f.name = *s, true);
+    }
+    return false;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- StyleType
+
+std::shared_ptr<TextFormat> StyleType::fromDynamic(const TextOptions& object) {
+    auto format = std::make_shared<TextFormat>();
+    const auto& names = TextFormat::memberNames();
+    for (const auto& [name, value] : object.fields()) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            throw std::runtime_error("\"" + name + "\" is not a TextFormat property");
+        formatSet(*format, name, value);
+    }
+    return format;
+}
+
+// ---------------------------------------------------------------------- Text
+
+const std::regex Text::tag_re("<([^>]+)>([^(?:</)]+)</[^>]+>");
+
+Text::Text(const std::string& text, double x, double y, int width, int height, TextOptions* options) {
+    resizable = true;
+    TextOptions local;
+    TextOptions& o = options ? *options : local;
+    if (!o.has("font")) o.set("font", VNK::defaultFont);
+    if (!o.has("size")) o.set("size", 16);
+    if (!o.has("align")) o.set("align", std::string(platform::TextFormatAlign::LEFT));
+    if (!o.has("color")) o.set("color", 0xFFFFFF);
+    if (!o.has("resizable")) o.set("resizable", true);
+    if (!o.has("wordWrap")) o.set("wordWrap", false);
+    if (!o.has("leading")) o.set("leading", 0);
+
+    const std::string* fontAsset = toText(*o.get("font"));
+    auto font = fetchFont(fontAsset ? *fontAsset : std::string());
+    int optSize = 16, optColor = 0xFFFFFF, optLeading = 0;
+    toInt(*o.get("size"), optSize);
+    toInt(*o.get("color"), optColor);
+    toInt(*o.get("leading"), optLeading);
+
+    _format = std::make_shared<TextFormat>(font->fontName, optSize, 0xFFFFFF);
+    assign(_format->align, *o.get("align"));
+    _format->leading = optLeading;
+
+    _field = std::make_shared<TextField>();
+    _field->set_wordWrap(truthy(*o.get("wordWrap")));
+    _field->set_defaultTextFormat(*_format);
+    _text = text;
+    _field->set_text(text);
+    _field->selectable = false;
+
+    resizable = truthy(*o.get("resizable"));
+
+    _width = width != 0 ? width : int(_field->get_textWidth() + 4);
+    _height = height != 0 ? height : int(_field->get_textHeight() + 4);
+
+    auto bitmap = VNK::createBitmap(_width, _height, true);
+    // The atlas path of the hardware render mode takes its region from this
+    // bitmap once atlas drawing is in place; the software path draws it.
+    blit = true;
+    ImageType source = ImageType::fromBitmapData(bitmap);
+    construct(&source, nullptr);
+    blit = VNK::renderMode == RenderMode::BUFFER;
+
+    updateTextBuffer();
+    set_size(optSize);
+    set_color(optColor);
+    set_x(x);
+    set_y(y);
+}
+
+Text::~Text() = default;
+
+void Text::updateTextBuffer() {
+    if (!_richText) {
+        _format->color = 0xFFFFFF;
+        _field->setTextFormat(*_format);
+    } else {
+        _format->color = _color;
+        matchStyles();
+    }
+
+    _field->set_width(_width);
+    textWidth = int(std::ceil(_field->get_textWidth() + 4));
+    _field->set_width(textWidth);
+    textHeight = int(std::ceil(_field->get_textHeight() + 4));
+    _field->set_height(textHeight);
+
+    if (resizable && (textWidth > _width || textHeight > _height)) {
+        if (textWidth > _width) _width = textWidth;
+        if (textHeight > _height) _height = textHeight;
+    }
+
+    if (!_source || _width > _source->width() || _height > _source->height()) {
+        const int w = std::max(_source ? _source->width() : 0, _width);
+        const int h = std::max(_source ? _source->height() : 0, _height);
+        _source = VNK::createBitmap(w, h, true);
+        _sourceRect = _source->rect();
+        createBuffer();
+        // Hardware path: the region over the new source replaces the old one here.
+    } else {
+        _source->fillRect(_sourceRect, 0);
+    }
+
+    _field->set_width(_width);
+    _field->set_height(_height);
+    _source->draw(*_field, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+    updateBuffer();
+}
+
+void Text::matchStyles() {
+    _text = *_richText;
+    _field->set_text(std::regex_replace(_text, tag_re, "$2"));
+    _field->setTextFormat(*_format);
+    std::smatch m;
+    while (std::regex_search(_text, m, tag_re)) {
+        const std::string tagName = m[1].str();
+        const std::string run = m[2].str();
+        const auto pos = m.position(0);
+        const auto len = m.length(0);
+        _text = _text.substr(0, size_t(pos)) + run + _text.substr(size_t(pos + len));
+        auto it = _styles.find(tagName);
+        if (it != _styles.end()) _field->setTextFormat(*it->second, int(pos), int(pos + std::ptrdiff_t(run.size())));
+    }
+}
+
+void Text::updateColorTransform() {
+    if (!_richText) {
+        Image::updateColorTransform();
+        return;
+    }
+    if (_alpha == 1) {
+        _tint = nullptr;
+    } else {
+        _tint = &_colorTransform;
+        _colorTransform = platform::ColorTransform(1, 1, 1, _alpha);
+    }
+    if (_format->color && *_format->color == _color) updateBuffer();
+    else updateTextBuffer();
+}
+
+std::string Text::set_text(const std::string& value) {
+    if (value == _text && !_richText) return value;
+    _text = value;
+    _field->set_text(value);
+    if (!_richText) updateTextBuffer();
+    else updateColorTransform();
+    return value;
+}
+
+std::optional<std::string> Text::set_richText(const std::optional<std::string>& value) {
+    if (value == _richText) return value;
+    const bool wasPlain = !_richText;
+    _richText = value;
+    if (value && value->empty()) {
+        _text.clear();
+        _field->set_text("");
+    }
+    if (wasPlain && value) {
+        // Entering rich mode: the colour moves from the tint into the format.
+        _format->color = 0xFFFFFF;
+        _red = _green = _blue = 1;
+        if (_alpha == 1) {
+            _tint = nullptr;
+        } else {
+            _tint = &_colorTransform;
+            _colorTransform = platform::ColorTransform(1, 1, 1, _alpha);
+        }
+        // Always lay the rich text out, whatever the colour.
+        updateTextBuffer();
+    } else if (!wasPlain && !value) {
+        // Leaving rich mode: the colour goes back into the tint.
+        _red = ((_color >> 16) & 0xFF) / 255.0;
+        _green = ((_color >> 8) & 0xFF) / 255.0;
+        _blue = (_color & 0xFF) / 255.0;
+        updateTextBuffer();
+        Image::updateColorTransform();
+    } else {
+        updateTextBuffer();
+    }
+    return value;
+}
+
+void Text::addStyle(const std::string& tagName, const StyleType& params) {
+    _styles[tagName] = params.format ? params.format : std::make_shared<TextFormat>();
+    if (_richText) updateTextBuffer();
+}
+
+std::string Text::set_font(const std::string& value) {
+    if (font_ && value == *font_) return value;
+    auto f = fetchFont(value);
+    font_ = f->fontName;
+    _format->font = f->fontName;
+    updateTextBuffer();
+    return f->fontName;
+}
+
+int Text::set_size(int value) {
+    if (value == size_) return value;
+    size_ = value;
+    _format->size = value;
+    updateTextBuffer();
+    return value;
+}
+
+int Text::set_leading(int value) {
+    if (value == leading_) return value;
+    leading_ = value;
+    _format->leading = value;
+    updateTextBuffer();
+    return value;
+}
+
+std::string Text::set_align(const std::string& value) {
+    if (align_ && value == *align_) return value;
+    align_ = value;
+    _format->align = value;
+    updateTextBuffer();
+    return value;
+}
+
+bool Text::set_wordWrap(bool value) {
+    if (value == wordWrap_) return value;
+    wordWrap_ = value;
+    _field->set_wordWrap(value);
+    updateTextBuffer();
+    return value;
+}
+
+MemberValue Text::getTextProperty(const std::string& name) const {
+    MemberValue v;
+    if (getMember(name, v, true) && !std::holds_alternative<std::monostate>(v)) return v;
+    if (fieldGet(*_field, name, v) && !std::holds_alternative<std::monostate>(v)) return v;
+    if (formatGet(*_format, name, v) && !std::holds_alternative<std::monostate>(v)) return v;
+    return std::monostate{};
+}
+
+bool Text::setTextProperty(const std::string& name, const MemberValue& value) {
+    // A write that fails (no such member, a value it cannot take, or a
+    // setter that throws) moves on to the field, then to the format.
+    try {
+        if (setMember(name, value, true)) return true;
+    } catch (const std::exception&) {
+    }
+    if (fieldSet(*_field, name, value) || formatSet(*_format, name, value)) {
+        updateTextBuffer();
+        return true;
+    }
+    return false;
+}
+
+void Text::destroy() { _region.reset(); }
+
+void Text::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"resizable", "textWidth", "textHeight", "font", "size", "align", "leading", "wordWrap",
+                          "_width", "_height", "_text", "_richText", "_field", "_format", "_styles", "text",
+                          "richText"})
+        out.emplace_back(n);
+    Image::memberNames(out);
+}
+
+bool Text::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "resizable") return out = resizable, true;
+    if (name == "textWidth") return out = textWidth, true;
+    if (name == "textHeight") return out = textHeight, true;
+    if (name == "font") return out = optionalValue(font_), true;
+    if (name == "size") return out = size_, true;
+    if (name == "align") return out = optionalValue(align_), true;
+    if (name == "leading") return out = leading_, true;
+    if (name == "wordWrap") return out = wordWrap_, true;
+    if (name == "_width") return out = _width, true;
+    if (name == "_height") return out = _height, true;
+    if (name == "_text") return out = _text, true;
+    if (name == "_richText") return out = optionalValue(_richText), true;
+    if (name == "_field" || name == "_format" || name == "_styles") return out = std::monostate{}, true;
+    if (name == "text") return out = get_text(), true;
+    if (name == "richText") return out = get_richText(), true;
+    return Image::getMember(name, out, property);
+}
+
+bool Text::setMember(std::string_view name, const MemberValue& value, bool property) {
+    int i = 0;
+    const std::string* s = toText(value);
+    const bool* b = std::get_if<bool>(&value);
+    if (name == "resizable") return b && (resizable = *b, true);
+    if (name == "textWidth") return toInt(value, i) && (textWidth = i, true);
+    if (name == "textHeight") return toInt(value, i) && (textHeight = i, true);
+    if (name == "font") {
+        if (!s) return false;
+        if (property) set_font(*s);
+        else font_ = *s;
+        return true;
+    }
+    if (name == "size") {
+        if (!toInt(value, i)) return false;
+        if (property) set_size(i);
+        else size_ = i;
+        return true;
+    }
+    if (name == "align") {
+        if (!s) return false;
+        if (property) set_align(*s);
+        else align_ = *s;
+        return true;
+    }
+    if (name == "leading") {
+        if (!toInt(value, i)) return false;
+        if (property) set_leading(i);
+        else leading_ = i;
+        return true;
+    }
+    if (name == "wordWrap") {
+        if (!b) return false;
+        if (property) set_wordWrap(*b);
+        else wordWrap_ = *b;
+        return true;
+    }
+    if (name == "_width") return toInt(value, i) && (_width = i, true);
+    if (name == "_height") return toInt(value, i) && (_height = i, true);
+    if (name == "_text") return s && (_text = *s, true);
+    if (name == "_richText") {
+        if (std::holds_alternative<std::monostate>(value)) return _richText.reset(), true;
+        return s && (_richText = *s, true);
+    }
+    if (name == "_field" || name == "_format" || name == "_styles") return false;
+    if (name == "text") {
+        if (!s) return false;
+        if (property) set_text(*s);
+        else _text = *s;
+        return true;
+    }
+    if (name == "richText") {
+        if (std::holds_alternative<std::monostate>(value)) return set_richText(std::nullopt), true;
+        return s && (set_richText(*s), true);
+    }
+    return Image::setMember(name, value, property);
+}
+
+}  // namespace vornik::graphics
