@@ -225,7 +225,11 @@ template <class T>
 EntityClass EntityClass::of() {
     EntityClass c;
     c.path = T::CLASS_PATH;
-    c.isInstance = [](const Entity& e) { return dynamic_cast<const T*>(&e) != nullptr; };
+    if constexpr (std::is_same_v<T, Entity>) {
+        c.isInstance = [](const Entity&) { return true; };
+    } else {
+        c.isInstance = [](const Entity& e) { return dynamic_cast<const T*>(&e) != nullptr; };
+    }
     if constexpr (std::is_default_constructible_v<T>) {
         c.make = []() -> EntityPtr { return std::make_shared<T>(); };
     }

@@ -19,16 +19,11 @@ const std::string& Mask::get_class() const {
 
 Entity& Mask::parentOrEmpty() const { return _parent ? *_parent : Entity::_EMPTY(); }
 
-Entity* Mask::get_parent() const { return _parent; }
+Entity* Mask::get_parent() const { return _parent == &Entity::_EMPTY() ? nullptr : _parent; }
 
 Entity* Mask::set_parent(Entity* value) {
-    if (value == nullptr || value == &Entity::_EMPTY()) {
-        // The placeholder stands for "no parent"; nothing runs for it.
-        _parent = nullptr;
-        return value;
-    }
     _parent = value;
-    update();
+    if (value) update();
     return value;
 }
 

@@ -344,6 +344,17 @@ EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int 
     double ySign = toY > fromY ? precision : -precision;
     double x = fromX, y = fromY;
 
+    // With p, a hit between coarse samples is looked for again pixel by pixel
+    // from the last free sample. That finer walk stops before the end and may
+    // sample other rows, so when it finds nothing the coarse hit stands and p
+    // gets the last free coarse sample.
+    auto refine = [&](EntityPtr hit) -> EntityPtr {
+        const double freeX = x - xSign, freeY = y - ySign;
+        if (EntityPtr e = collideLine(type, toInt(freeX), toInt(freeY), toX, toY, 1, p)) return e;
+        p->x = freeX;
+        p->y = freeY;
+        return hit;
+    };
     auto onHit = [&](EntityPtr e) -> EntityPtr {
         if (!p) return e;
         if (precision < 2) {
@@ -351,7 +362,7 @@ EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int 
             p->y = y - ySign;
             return e;
         }
-        return collideLine(type, toInt(x - xSign), toInt(y - ySign), toX, toY, 1, p);
+        return refine(std::move(e));
     };
 
     if (xDelta > yDelta) {
@@ -372,9 +383,7 @@ EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int 
 
     if (precision > 1) {
         if (!p) return collidePoint(type, toX, toY);
-        if (collidePoint(type, toX, toY)) {
-            return collideLine(type, toInt(x - xSign), toInt(y - ySign), toX, toY, 1, p);
-        }
+        if (EntityPtr e = collidePoint(type, toX, toY)) return refine(std::move(e));
     }
     if (p) {
         p->x = toX;

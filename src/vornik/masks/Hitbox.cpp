@@ -49,7 +49,7 @@ bool Hitbox::collideMask(Mask& other) {
 }
 
 void Hitbox::update() {
-    if (!_parent) return;
+    if (!get_parent()) return;
     _parent->originX = -_x;
     _parent->originY = -_y;
     _parent->width = _width;
@@ -59,7 +59,7 @@ void Hitbox::update() {
 
 void Hitbox::geometryChanged() {
     if (list) list->update();
-    else if (_parent) update();
+    else if (get_parent()) update();
 }
 
 int Hitbox::set_x(int value) {
@@ -108,7 +108,7 @@ void Hitbox::project(const platform::Point& axis, math::Projection& projection) 
 void Hitbox::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
 #ifdef VORNIK_HAVE_MASKLIST
     auto* owner = dynamic_cast<Masklist*>(list);
-    if (!owner || !_parent || owner->get_count() <= 1) return;
+    if (!owner || !get_parent() || owner->get_count() <= 1) return;
     const platform::Point& cam = *VNK::camera;
     graphics.drawRect((_parent->get_x() - cam.x + _x) * scaleX, (_parent->get_y() - cam.y + _y) * scaleY,
                       _width * scaleX, _height * scaleY);
