@@ -3,19 +3,28 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace platform {
 
 ByteArray ByteArray::fromString(const std::string& s) { return ByteArray(std::vector<uint8_t>(s.begin(), s.end())); }
 
 ByteArray ByteArray::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ByteArrayError("Cannot read file: " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ByteArrayError("Cannot read file: " + path);
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) throw ByteArrayError("Cannot read file: " + path);
     return ByteArray(std::move(bytes));
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 namespace {

@@ -45,4 +45,8 @@ private:
     size_t position_ = 0;
 };
 
+/// Reads a whole file into out; false when it cannot be opened or read
+/// (a directory, no permission, an I/O error).
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
 }  // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/Png.h"
 
+#include "platform/ByteArray.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -112,10 +113,8 @@ std::shared_ptr<BitmapData> decodePng(const uint8_t* bytes, size_t size) {
 }
 
 std::shared_ptr<BitmapData> loadPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError("Cannot read image file: " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImageError("Cannot read image file: " + path);
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) throw ImageError("Cannot read image file: " + path);
     try {
         return decodePng(bytes.data(), bytes.size());
     } catch (const ImageError& e) {
