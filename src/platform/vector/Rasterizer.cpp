@@ -19,9 +19,11 @@ constexpr int kMaxOutlinePoints = 30000;
 // Segments of one stroke piece: even with round joins on both borders the
 // exported outline stays well below the outline limit.
 constexpr int kMaxStrokeSegments = 1000;
-// Coordinates beyond this many pixels from the area are pulled in; the
-// rasteriser works in 24.8 fixed point inside a 32-bit integer.
-constexpr double kFar = 4.0e6;
+// Coordinates further than this many pixels from the area are pulled in to
+// that distance: the scan converter's area arithmetic overflows well before
+// a million pixels. Shapes far larger than any window stay correct where
+// their edges are axis-aligned; slanted edges that long bend slightly.
+constexpr double kFar = 1.0e5;
 
 FT_Pos toFixed(double v, int origin) {
     double d = std::clamp(v - origin, -kFar, kFar);
