@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Headless.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/OggFixture.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         now = 0;
         Mixer::instance().setClock([this] { return now; });
+        platform::pumpSoundEvents();  // the silent output counts from here
     }
     void TearDown() override {
         for (auto& c : keep) c->stop();
@@ -230,6 +232,22 @@ TEST_F(SoundTest, MixingAppliesVolumeAboveOnePanAndClamps) {
     a->stop();
     Mixer::instance().render(out.data(), 4);
     EXPECT_FLOAT_EQ(out[0], 0.0f);
+}
+
+TEST_F(SoundTest, WithoutADeviceAHeadlessApplicationsClockDrivesPlayback) {
+    Mixer::instance().setClock(nullptr);
+    platform::HeadlessApp headless;
+    headless.start();
+    headless.frame(0);
+    auto channel = play(clip(100));
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    headless.frame(50);
+    EXPECT_NEAR(channel->position(), 50, 0.01);
+    headless.frame(49);
+    EXPECT_EQ(done, 0);
+    headless.frame(2);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(SoundTest, OutputDeviceUnderTheDummyDriverDeliversCompletionsOnTheMainThread) {

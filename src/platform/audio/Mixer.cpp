@@ -1,5 +1,7 @@
 #include "platform/audio/Mixer.h"
 
+#include "platform/Application.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,10 +27,9 @@ Mixer& Mixer::instance() {
     return *mixer;
 }
 
-Mixer::Mixer() : clock_(steadyMs) {
+Mixer::Mixer() {
     voices_.reserve(Sound::MAX_VOICES);
     finished_.reserve(Sound::MAX_VOICES);
-    silentStartMs_ = clock_();
 }
 
 std::shared_ptr<Voice> Mixer::start(std::shared_ptr<const std::vector<float>> samples, int rate, double startFrame,
@@ -170,9 +171,20 @@ int Mixer::outputRate() const {
     return outputRate_;
 }
 
-void Mixer::restartSilentClock() {
-    silentStartMs_ = clock_();
-    silentFrames_ = 0;
+void Mixer::restartSilentClock() { silentFresh_ = true; }
+
+uint64_t Mixer::silentNow(const void*& source) {
+    if (clock_) {
+        source = &clock_;
+        return clock_();
+    }
+    if (Application::exists()) {
+        Application& app = Application::current();
+        source = &app;
+        return app.backend().nowMs();
+    }
+    source = nullptr;
+    return steadyMs();
 }
 
 void Mixer::advanceSilent() {
@@ -180,9 +192,14 @@ void Mixer::advanceSilent() {
     {
         std::lock_guard lock(mutex_);
         if (attached_) return;
-        const uint64_t now = clock_();
-        if (now < silentStartMs_) {
-            restartSilentClock();
+        const void* source = nullptr;
+        const uint64_t now = silentNow(source);
+        if (silentFresh_ || source != silentSource_ || now < silentStartMs_) {
+            // A new clock: count from here.
+            silentFresh_ = false;
+            silentSource_ = source;
+            silentStartMs_ = now;
+            silentFrames_ = 0;
             return;
         }
         const uint64_t due = (now - silentStartMs_) * static_cast<uint64_t>(outputRate_) / 1000;
@@ -196,7 +213,7 @@ void Mixer::advanceSilent() {
 
 void Mixer::setClock(std::function<uint64_t()> nowMs) {
     std::lock_guard lock(mutex_);
-    clock_ = nowMs ? std::move(nowMs) : std::function<uint64_t()>(steadyMs);
+    clock_ = std::move(nowMs);
     restartSilentClock();
 }
 

@@ -62,13 +62,16 @@ public:
     /// Without a device, advances the voices by the time passed on the clock
     /// since the silent output started.
     void advanceSilent();
-    /// The clock of the silent output in ms (a steady clock by default); tests set their own.
+    /// The clock of the silent output in ms; tests set their own. By default
+    /// (or when given null) it is the running application's clock (a
+    /// headless application's fake clock included), else a steady clock.
     void setClock(std::function<uint64_t()> nowMs);
 
 private:
     Mixer();
     void advanceVoice(Voice& voice, int frames, float* out);
     void restartSilentClock();
+    uint64_t silentNow(const void*& source);
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
@@ -76,6 +79,8 @@ private:
     int outputRate_ = 44100;
     bool attached_ = false;
     std::function<uint64_t()> clock_;
+    const void* silentSource_ = nullptr;  // whose clock the silent output counted last
+    bool silentFresh_ = true;             // the next advance only takes the start time
     uint64_t silentStartMs_ = 0;
     uint64_t silentFrames_ = 0;
 };
