@@ -150,6 +150,7 @@ TEST_F(EngineTest, ConstructorDefaults) {
     EXPECT_EQ(game->tickRate, 4);
 
     game.reset();
+    app.reset();
     app = std::make_unique<platform::HeadlessApp>();
     VNK::randomSeed = 0;
     start();

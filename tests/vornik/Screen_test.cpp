@@ -124,6 +124,8 @@ TEST_F(ScreenTest, ShakeKeepsTheLongerTimeAndRestoresThePosition) {
     screen().getMember("_shakeMagnitude", mag);
     EXPECT_EQ(std::get<int>(mag), 2);
 
+    screen().shakeStop();
+    screen().update();
     screen().set_x(7);
     screen().shake(4, 0.1);
     std::set<int> seen;

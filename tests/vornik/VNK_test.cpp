@@ -433,6 +433,9 @@ TEST_F(VNKWithEngine, SceneAndWorldAreTheEnginesCurrentScene) {
 }
 
 TEST_F(VNKWithEngine, ResizeDerivesTheGameSizeFromTheFullScale) {
+    // The engine made scaleX = scaleY = 704 / 64 for the 64 × 64 game.
+    VNK::screen->set_scaleX(1);
+    VNK::screen->set_scaleY(1);
     VNK::screen->set_scale(2);
     VNK::resize(704, 704);
     EXPECT_EQ(VNK::width, 352);
