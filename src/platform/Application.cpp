@@ -124,8 +124,6 @@ void Application::dispatchEnterFrame() {
     visit(visit, *stage_);
     for (auto& target : frameTargets_) {
         Event event(type);
-        event.target = target.get();
-        event.currentTarget = target.get();
         // Broadcast: delivered to each listener directly, no capture or bubbling.
         target->EventDispatcher::dispatchEvent(event);
     }

@@ -8,13 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/Font.h"
 #include "platform/Lib.h"
 #include "platform/Png.h"
 #include "platform/Sound.h"
-#if __has_include("platform/Font.h")
-#include "platform/Font.h"
-#define VORNIK_HAVE_FONT 1
-#endif
 
 namespace platform {
 
@@ -239,14 +236,8 @@ std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
 }
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache) {
-#ifdef VORNIK_HAVE_FONT
     return load(store().fonts, id, AssetType::FONT, useCache,
                 [](const std::vector<uint8_t>& b) { return Font::fromBytes(b); });
-#else
-    (void)useCache;
-    Lib::trace("Assets: fonts cannot be loaded yet (\"" + id + "\")");
-    return nullptr;
-#endif
 }
 
 std::optional<std::string> Assets::getText(const std::string& id) {

@@ -11,6 +11,7 @@
 #include "platform/Lib.h"
 #include "platform/Png.h"
 #include "platform/sdl/Keys.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace platform::sdl {
 
@@ -281,6 +282,10 @@ int run(const WindowConfig& config, const std::function<void()>& onStart) {
         screenshot = std::filesystem::absolute(v).string();  // before start-up moves the working directory
 
     Session session;
+    struct Audio {
+        Audio() { openAudioDevice(); }  // silence when there is no device
+        ~Audio() { closeAudioDevice(); }
+    } audio;
     Application app(std::make_unique<SdlBackend>(), config);
     app.start(onStart);
     while (app.step()) {
