@@ -306,16 +306,22 @@ void TextField::layout() const {
         return runAt(i).format;
     };
 
-    auto emit = [&](int begin, int end, const TextFormat& para) {
-        Line line{begin, end, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT)};
-        int x = 0, widthNoTrail = 0;
+    auto emit = [&](int begin, int end, const TextFormat& para, bool wrapped) {
+        Line line{begin, end, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT),
+                  wrapped, 0};
+        int x = 0, widthNoTrail = 0, spaces = 0;
         walk(text_, begin, end, formatAt,
              [&](int, int, char32_t c, const TextFormat&, const Font& font, int size, int adv) {
                  const auto& m = font.metrics(size);
                  line.ascent = std::max(line.ascent, m.ascent);
                  line.descent = std::max(line.descent, m.descent);
                  x += adv;
-                 if (c != ' ') widthNoTrail = x;
+                 if (c == ' ') {
+                     ++spaces;
+                 } else {
+                     widthNoTrail = x;
+                     line.spaces = spaces;
+                 }
                  return true;
              });
         if (begin == end) {
@@ -351,7 +357,7 @@ void TextField::layout() const {
                          return true;
                      });
             }
-            emit(lineStart, breakAt, para);
+            emit(lineStart, breakAt, para, breakAt < paraEnd);
             if (breakAt >= paraEnd) break;
             lineStart = breakAt;
         }
@@ -397,8 +403,18 @@ const BitmapData* TextField::picture() const {
             x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
         else if (line.align == TextFormatAlign::RIGHT)
             x = 2 + wrapWidth - line.width;
+        // Justified: the spare pixels go to the inner spaces, the first ones taking one more.
+        int spare = 0, perSpace = 0, spacesSeen = 0;
+        if (line.align == TextFormatAlign::JUSTIFY && line.wrapped && line.spaces > 0 && wrapWidth > line.width) {
+            spare = (wrapWidth - line.width) % line.spaces;
+            perSpace = (wrapWidth - line.width) / line.spaces;
+        }
         walk(text_, line.begin, line.end, formatAt,
              [&](int, int, char32_t c, const TextFormat& f, const Font& font, int size, int adv) {
+                 if (c == ' ' && spacesSeen < line.spaces) {
+                     x += perSpace + (spacesSeen < spare ? 1 : 0);
+                     ++spacesSeen;
+                 }
                  const Font::Glyph& g = font.glyph(c, size);
                  const uint32_t argb = 0xFF000000u | (uint32_t(f.color.value_or(0)) & 0xFFFFFFu);
                  const int gx = x + g.left, gy = baseline - g.top;

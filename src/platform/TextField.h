@@ -7,7 +7,8 @@
 // with word wrap, at the last space that keeps the line within the box
 // width less 4 (a word longer than that breaks between characters).
 // Every character carries a format; alignment and leading are taken from
-// the first character of each paragraph. Glyphs are drawn monochrome at
+// the first character of each paragraph; a justified line that word wrap
+// ended is widened to the box by its spaces. Glyphs are drawn monochrome at
 // whole-pixel positions. Indices count bytes of the UTF-8 text.
 
 #include <cstdint>
@@ -137,6 +138,8 @@ private:
         int descent;
         int leading;
         std::string align;
+        bool wrapped;    ///< ended by word wrap, not by a line break or the text's end
+        int spaces;      ///< spaces before the last visible character
     };
 
     void invalidate();

@@ -105,6 +105,21 @@ TEST(TextField, AlignsLinesInsideTheGutter) {
     }
 }
 
+TEST(TextField, JustifiedWrappedLinesFillTheBoxBySpaces) {
+    // The first line "aaa bbb" (28 pixels) widens to 32 by its one inner
+    // space, so it looks like "aaa  bbb"; the paragraph's last line stays as it is.
+    auto justified = makeField("aaa bbb ccc", 8, 36, 24);
+    justified->set_wordWrap(true);
+    TextFormat fmt;
+    fmt.align = TextFormatAlign::JUSTIFY;
+    justified->setTextFormat(fmt);
+    auto expected = makeField("aaa  bbb\nccc", 8, 36, 24);
+    const BitmapData& a = *justified->picture();
+    const BitmapData& b = *expected->picture();
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 36; ++x) ASSERT_EQ(a.getPixel32(x, y), b.getPixel32(x, y)) << x << "," << y;
+}
+
 TEST(TextField, WordWrapBreaksAtWidthLessFour) {
     // Each character is 4 pixels wide at size 8; "aaa bbb" is 28 wide.
     struct Case {
