@@ -457,3 +457,48 @@ TEST_F(SceneTest, DestroyedSceneLeavesItsEntitiesFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks that refile entities while the scene walks its lists.
+class Mover : public Probe {
+public:
+    using Probe::Probe;
+    int toLayer = 0;
+    bool dropOthers = false;
+    void update() override {
+        Probe::update();
+        if (dropOthers) {
+            _scene->updateLists();  // applies queued removals in the middle of the update walk
+        }
+    }
+    void render() override {
+        Probe::render();
+        set_layer(toLayer);
+    }
+};
+
+TEST_F(SceneTest, HooksMayRefileEntitiesDuringAWalk) {
+    auto a = std::make_shared<Mover>("a", &log), b = std::make_shared<Mover>("b", &log);
+    a->set_layer(1);
+    a->toLayer = 5;  // leaves layer 1 empty while it is walked
+    b->toLayer = 0;
+    scene.add(a);
+    scene.add(b);
+    scene.updateLists();
+    scene.render();
+    EXPECT_EQ(scene._layerList, (std::vector<int>{5, 0}));
+
+    auto c = probe("c");
+    scene.add(c);
+    scene.updateLists();
+    scene.remove(c);
+    scene.remove(b);
+    a->dropOthers = true;
+    log.clear();
+    scene.update();
+    EXPECT_EQ(joined(log), "a.update c.removed b.removed");
+    EXPECT_EQ(scene.get_count(), 1);
+}
+
+}  // namespace
