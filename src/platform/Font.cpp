@@ -91,14 +91,19 @@ std::shared_ptr<Font> Font::embedded(const std::string& assetId) {
     auto& r = registry().embedded;
     auto it = r.find(assetId);
     if (it != r.end()) return it->second;
-    if (assetId != kDefaultFontAsset) return nullptr;
-    std::vector<uint8_t> bytes(embedded::kDefaultFont, embedded::kDefaultFont + embedded::kDefaultFontSize);
+    std::vector<uint8_t> bytes = embeddedBytes(assetId);
+    if (bytes.empty()) return nullptr;
     auto font = fromBytes(std::move(bytes));
     r[assetId] = font;
     return font;
 }
 
 std::shared_ptr<Font> Font::defaultFont() { return embedded(kDefaultFontAsset); }
+
+std::vector<uint8_t> Font::embeddedBytes(const std::string& assetId) {
+    if (assetId != kDefaultFontAsset) return {};
+    return std::vector<uint8_t>(embedded::kDefaultFont, embedded::kDefaultFont + embedded::kDefaultFontSize);
+}
 
 void Font::selectSize(int pixelSize) const {
     if (selectedSize_ == pixelSize) return;

@@ -58,6 +58,9 @@ public:
     static std::shared_ptr<Font> embedded(const std::string& assetId);
     /// The engine's default font (the built-in "font/04B_03__.ttf").
     static std::shared_ptr<Font> defaultFont();
+    /// The file bytes of a built-in font (for an asset library that serves
+    /// them by id); empty for an id that is not built in.
+    static std::vector<uint8_t> embeddedBytes(const std::string& assetId);
 
     std::string fontName;
     FontStyle fontStyle = FontStyle::REGULAR;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 using platform::Font;
@@ -14,6 +16,13 @@ TEST(Font, DefaultFontIsBuiltInAndRegisteredByName) {
     EXPECT_EQ(Font::byName(font->fontName), font);
     EXPECT_EQ(Font::embedded("font/other.ttf"), nullptr);
     EXPECT_EQ(Font::byName("No Such Family"), nullptr);
+    // Its bytes are the committed font file's and load as the same family.
+    const auto bytes = Font::embeddedBytes("font/04B_03__.ttf");
+    std::ifstream file(std::string(VORNIK_SOURCE_DIR) + "/assets/font/04B_03__.ttf", std::ios::binary);
+    const std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, onDisk);
+    EXPECT_EQ(Font::fromBytes(bytes)->fontName, font->fontName);
+    EXPECT_TRUE(Font::embeddedBytes("font/other.ttf").empty());
 }
 
 TEST(Font, BrokenBytesThrowAClearMessage) {
