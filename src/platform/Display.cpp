@@ -199,7 +199,7 @@ bool DisplayObject::hitTestShape(double stageX, double stageY) const {
     if (hitTestContent(local.x, local.y)) return true;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this))
         for (const auto& child : c->children_)
-            if (child->hitTestShape(stageX, stageY)) return true;
+            if (!c->isMaskHere(*child) && child->hitTestShape(stageX, stageY)) return true;
     return false;
 }
 
@@ -419,9 +419,19 @@ bool DisplayObjectContainer::localBounds(Rectangle& out) const {
     return any;
 }
 
+bool DisplayObjectContainer::isMaskHere(const DisplayObject& child) const {
+    if (mask.get() == &child) return true;
+    for (auto& c : children_)
+        if (c->mask.get() == &child) return true;
+    return false;
+}
+
 void DisplayObjectContainer::renderChildren(BitmapData& target, const Matrix& matrix, const ColorTransform& ct,
                                             BlendMode blend, const Rectangle* clip, bool smoothing) const {
-    for (auto& c : children_) c->renderTree(target, matrix, ct, blend, clip, smoothing);
+    bool masks = mask != nullptr;
+    for (auto& c : children_) masks = masks || c->mask != nullptr;
+    for (auto& c : children_)
+        if (!masks || !isMaskHere(*c)) c->renderTree(target, matrix, ct, blend, clip, smoothing);
 }
 
 DisplayObject* DisplayObjectContainer::hitTarget(double stageX, double stageY) {
@@ -430,7 +440,7 @@ DisplayObject* DisplayObjectContainer::hitTarget(double stageX, double stageY) {
     if (!insideClip(local.x, local.y)) return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject& c = **it;
-        if (!c.visible) continue;
+        if (!c.visible || isMaskHere(c)) continue;
         if (DisplayObject* hit = c.hitTarget(stageX, stageY)) return mouseChildren ? hit : (mouseEnabled ? this : nullptr);
         // A hit on something that takes no mouse events itself goes to its parent.
         if (!c.isInteractive() && c.hitTestShape(stageX, stageY)) return mouseEnabled ? this : nullptr;

@@ -165,6 +165,9 @@ protected:
 
 private:
     friend class DisplayObject;
+    /// Whether child clips this container or one of its other children: a
+    /// mask is not drawn and takes no hits itself.
+    bool isMaskHere(const DisplayObject& child) const;
     /// Detaches a child: "removed", "removedFromStage", then out of the list.
     std::shared_ptr<DisplayObject> detach(DisplayObject& child);
     std::vector<std::shared_ptr<DisplayObject>> children_;

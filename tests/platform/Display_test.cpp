@@ -334,13 +334,30 @@ TEST(DisplayRender, ScrollRectAndMaskClipTheContent) {
     EXPECT_EQ(window.getPixel32(2, 4), 0xFF000000u);
 
     s->scrollRect.reset();
-    s->mask = box(4, 4, 2, 2);  // in the stage: clips s to (4..6, 4..6)
+    s->mask = box(4, 4, 2, 2, 0x00FF00);  // in the stage: clips s to (4..6, 4..6), not drawn itself
     stage.root().addChild(s->mask);
-    s->mask->visible = false;
     stage.renderTo(window);
     EXPECT_EQ(window.getPixel32(4, 4), 0xFFFFFFFFu);
     EXPECT_EQ(window.getPixel32(3, 4), 0xFF000000u);
     EXPECT_EQ(window.getPixel32(6, 5), 0xFF000000u);
+
+    // A panel whose first child is its own mask: entries past the mask are
+    // cut off, and the mask's black fill never shows.
+    Stage panelStage(16, 16, 0x0000FF);
+    auto panel = std::make_shared<Sprite>();
+    auto clipShape = box(0, 0, 16, 8, 0x000000);
+    panel->addChild(clipShape);
+    panel->mask = clipShape;
+    auto entry = box(0, 6, 8, 4, 0xFFFFFF);
+    panel->addChild(entry);
+    panelStage.root().addChild(panel);
+    panelStage.renderTo(window);
+    EXPECT_EQ(window.getPixel32(12, 2), 0xFF0000FFu);  // the mask's own area: stage colour
+    EXPECT_EQ(window.getPixel32(2, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(window.getPixel32(2, 8), 0xFF0000FFu);   // cut off
+    EXPECT_EQ(panelStage.hitTarget(12, 2), &panelStage);
+    EXPECT_EQ(panelStage.hitTarget(2, 9), &panelStage);
+    EXPECT_EQ(panelStage.hitTarget(2, 7), entry.get());
 }
 
 TEST(DisplayRender, DrawIntoABitmapUsesTheGivenMatrixAndTheChildrensTransforms) {
