@@ -30,7 +30,9 @@ public:
     bool visible = true;
     double alpha = 1;
     BlendMode blendMode = BlendMode::NORMAL;
-    /// Only the bounds of a mask clip this object (rectangular masks).
+    /// Only the bounds of a mask clip this object (rectangular masks). The
+    /// mask may hang anywhere in the list, often as this object's own child;
+    /// it is not drawn and takes no mouse hits while it serves as a mask.
     std::shared_ptr<DisplayObject> mask;
     /// When set, the object's content is clipped to and scrolled by this rectangle.
     std::shared_ptr<Rectangle> scrollRect;
