@@ -34,6 +34,7 @@ size_t readMemory(void* ptr, size_t size, size_t count, void* source) {
     if (size == 0) return 0;
     const size_t left = file->bytes->size() - file->pos;
     const size_t n = std::min(count, left / size);
+    if (n == 0) return 0;
     std::memcpy(ptr, file->bytes->data() + file->pos, n * size);
     file->pos += n * size;
     return n;

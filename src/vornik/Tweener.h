@@ -32,7 +32,8 @@ public:
     virtual void update() {}
     /// Links the tween in at the head and, when start is true, starts it.
     /// Throws std::runtime_error("Cannot add a Tween object more than once.")
-    /// when the tween is already in a tweener (this one included).
+    /// when the tween is already in a tweener (this one included), and
+    /// std::invalid_argument for a null tween.
     virtual std::shared_ptr<Tween> addTween(std::shared_ptr<Tween> tween, bool start = false);
     /// Unlinks the tween and makes it inactive. Throws
     /// std::runtime_error("Core object does not contain Tween.") when it is not in this list.
