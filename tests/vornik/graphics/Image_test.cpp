@@ -38,6 +38,13 @@ TEST_F(ImageTest, TintAndAlphaAreBakedIntoTheBuffer) {
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(half.buffer()->getPixel32(x, y), (src->getPixel32(x, y) & 0xFFFFFF) | 0x7F000000u);
 
+    // Setting the values already held rebuilds nothing: a cleared buffer stays clear.
+    half.clear();
+    half.set_alpha(0.5);
+    half.set_color(0xFFFFFF);
+    EXPECT_EQ(half.buffer()->getPixel32(1, 1), 0u);
+    half.updateBuffer();
+
     EXPECT_EQ(half.set_alpha(1.7), 1);
     EXPECT_EQ(half.set_alpha(-0.2), 0);
     EXPECT_EQ(half.buffer()->getPixel32(0, 0) >> 24, 0u);
