@@ -109,6 +109,7 @@ struct VornikScene {
         }
     }
     void clear() { target.fillRect(target.rect(), CLEAR); }
+    uint32_t pixel(int x, int y) const { return target.getPixel32(x, y); }
     void drawMap() { map->render(target, Point(), camera); }
     void drawBackdrop() { backdrop->render(target, Point(), camera); }
     void drawSprites() {
@@ -160,6 +161,7 @@ struct SdlScene {
         SDL_FreeSurface(sheet);
     }
     void clear() { SDL_FillRect(target, nullptr, CLEAR); }
+    uint32_t pixel(int x, int y) const { return static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x]; }
     void drawMap() { SDL_BlitSurface(map, nullptr, target, nullptr); }
     void drawBackdrop() {
         // The texture repeated over the screen at the camera's wrapped offset.
@@ -196,6 +198,12 @@ void frame(benchmark::State& state, bool backdrop, bool map, bool sprites) {
         if (sprites) s.drawSprites();
         benchmark::ClobberMemory();
     }
+    // How much of the last frame was drawn over the clear colour, so that
+    // both sides can be seen to draw the same amount.
+    int covered = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) covered += s.pixel(x, y) != CLEAR;
+    state.counters["covered"] = covered;
 }
 
 void BM_Frame_Vornik(benchmark::State& st) { frame<VornikScene>(st, true, true, true); }
