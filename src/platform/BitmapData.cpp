@@ -98,8 +98,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     // Copying within one bitmap: read from a snapshot of the source block.
     const uint32_t* src = source.pixels_.data() + size_t(s.y0) * size_t(source.width_) + size_t(s.x0);
     size_t srcStride = size_t(source.width_);
-    pixels::Scratch& scr = pixels::scratch();
     if (&source == this) {
+        pixels::Scratch& scr = pixels::scratch();
         scr.block.resize(size_t(n) * size_t(rows));
         for (int j = 0; j < rows; ++j)
             std::memcpy(scr.block.data() + size_t(j) * size_t(n), src + size_t(j) * srcStride, size_t(n) * 4);
@@ -112,7 +112,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         // The alpha bitmap's pixel for the source's top-left corner sits at alphaPoint.
         int ax = (alphaPoint ? truncCoord(alphaPoint->x) : 0) + (s.x0 - origSx);
         int ay = (alphaPoint ? truncCoord(alphaPoint->y) : 0) + (s.y0 - origSy);
-        uint32_t* row = scr.rowOf(n);
+        uint32_t* row = pixels::scratch().rowOf(n);
         for (int j = 0; j < rows; ++j) {
             const uint32_t* sr = src + size_t(j) * srcStride;
             for (int i = 0; i < n; ++i) {
@@ -132,6 +132,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     }
 
     const bool plainCopy = !mergeAlpha || !source.transparent_;
+    const pixels::OverRowFn over = pixels::overRow();
     for (int j = 0; j < rows; ++j) {
         const uint32_t* sr = src + size_t(j) * srcStride;
         uint32_t* dr = dst + size_t(j) * size_t(width_);
@@ -140,7 +141,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
             if (!transparent_ && source.transparent_)
                 for (int i = 0; i < n; ++i) dr[i] |= kAlpha;
         } else {
-            blendRow(dr, sr, n, BlendMode::NORMAL, !transparent_);
+            over(dr, sr, n);
         }
     }
 }

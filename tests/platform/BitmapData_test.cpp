@@ -6,6 +6,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/Blit.h"
+#include "platform/bitmap/Pixels.h"
 
 using namespace platform;
 
@@ -326,21 +327,42 @@ TEST(BitmapData, BlendModesWithAlpha) {
     EXPECT_EQ(o.getPixel32(0, 0), 0xFF336699u);
 }
 
-// The vectorised source-over row must agree with the per-pixel kernel.
+// The vectorised source-over rows (every instruction set) must agree with
+// the per-pixel kernel, whatever mix of alphas a group of pixels holds.
 TEST(BitmapData, MergeRowAgreesWithPixelKernel) {
     std::mt19937 rng(7);
     const uint32_t alphas[] = {0, 0, 255, 255, 1, 128, 254};
-    for (int round = 0; round < 50; ++round) {
-        const int n = 37;
-        std::vector<uint32_t> src(n), dst(n);
-        bool opaqueDst = round % 2 == 0;
-        for (int i = 0; i < n; ++i) {
-            src[i] = (alphas[rng() % 7] << 24) | (rng() & 0xFFFFFF);
-            dst[i] = opaqueDst ? (0xFF000000 | rng()) : uint32_t(rng());
+    using RowFn = void (*)(uint32_t*, const uint32_t*, int);
+    const RowFn rows[] = {pixels::blendRowOver, pixels::blendRowOverPortable};
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + int(rng() % 40);
+        std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+        const int dstKind = round % 4;  // opaque, empty, mixed, random
+        for (auto& p : src) p = (alphas[rng() % 7] << 24) | (rng() & 0xFFFFFF);
+        for (auto& p : dst) {
+            uint32_t a = dstKind == 0 ? 255 : dstKind == 1 ? 0 : dstKind == 2 ? alphas[rng() % 7] : rng() >> 24;
+            p = (a << 24) | (rng() & 0xFFFFFF);
         }
-        std::vector<uint32_t> row = dst;
-        blendRow(row.data(), src.data(), n, BlendMode::NORMAL, false);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(row[i], blendPixel(dst[i], src[i], BlendMode::NORMAL)) << i;
+        for (RowFn row : rows) {
+            std::vector<uint32_t> out = dst;
+            row(out.data(), src.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(out[size_t(i)], pixels::blendOver(dst[size_t(i)], src[size_t(i)]))
+                    << "round " << round << " pixel " << i << std::hex << " src " << src[size_t(i)] << " dst "
+                    << dst[size_t(i)];
+        }
+    }
+    // The pixel kernel itself, against the exact straight-alpha formula.
+    for (int k = 0; k < 2000; ++k) {
+        uint32_t s = uint32_t(rng()), d = uint32_t(rng());
+        double sa = (s >> 24) / 255.0, da = (d >> 24) / 255.0, ao = sa + da * (1 - sa);
+        uint32_t got = pixels::blendOver(d, s);
+        ASSERT_NEAR(double(got >> 24), ao * 255, 0.5 + 1e-9);
+        for (int sh = 0; sh < 24; sh += 8) {
+            if (ao == 0) break;
+            double c = (((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * da * (1 - sa)) / ao;
+            ASSERT_NEAR(double((got >> sh) & 0xFF), c, 0.5 + 1e-6) << std::hex << s << " over " << d;
+        }
     }
 }
 

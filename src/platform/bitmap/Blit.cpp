@@ -6,9 +6,6 @@
 
 #include "platform/bitmap/Pixels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -48,27 +45,6 @@ using pixels::kAlpha;
 namespace {
 
 // ---- per-pixel kernels -----------------------------------------------------
-
-inline uint32_t blendNormal(uint32_t dst, uint32_t src) {
-    uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0) return dst;
-    uint32_t da = dst >> 24;
-    if (da == 0) return src;
-    uint32_t isa = 255 - sa;
-    if (da == 255) {
-        uint32_t r = div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * isa);
-        uint32_t g = div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * isa);
-        uint32_t b = div255((src & 0xFF) * sa + (dst & 0xFF) * isa);
-        return kAlpha | (r << 16) | (g << 8) | b;
-    }
-    uint32_t ao = sa * 255 + da * isa;  // output alpha scaled by 255
-    uint32_t ws = sa * 255, wd = da * isa;
-    auto ch = [&](int sh) {
-        return (((src >> sh) & 0xFF) * ws + ((dst >> sh) & 0xFF) * wd + ao / 2) / ao;
-    };
-    return (div255(ao) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-}
 
 // Separable modes: B(cb, cs) is the blended colour where both are opaque;
 // the source and destination alphas weigh it against the plain colours.
@@ -115,47 +91,6 @@ inline uint32_t blendErase(uint32_t dst, uint32_t src) {
 
 // ---- row kernels -------------------------------------------------------------
 
-// Source-over, the hot path of sprite drawing: groups of four fully
-// transparent source pixels are skipped, fully opaque groups are stored,
-// and mixed groups over an opaque destination are blended in SIMD.
-void blendRowNormal(uint32_t* dst, const uint32_t* src, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i amask = _mm_set1_epi32(int(kAlpha));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i sa = _mm_and_si128(s, amask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, amask)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-            continue;
-        }
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, amask), amask)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) dst[i + k] = blendNormal(dst[i + k], src[i + k]);
-            continue;
-        }
-        // Opaque destination: c = (cs * sa + cd * (255 - sa)) / 255 per channel.
-        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-        __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-        __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-        __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-        __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)));
-        __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)));
-        xlo = _mm_add_epi16(xlo, c128);
-        xhi = _mm_add_epi16(xhi, c128);
-        xlo = _mm_srli_epi16(_mm_add_epi16(xlo, _mm_srli_epi16(xlo, 8)), 8);
-        xhi = _mm_srli_epi16(_mm_add_epi16(xhi, _mm_srli_epi16(xhi, 8)), 8);
-        __m128i r = _mm_or_si128(_mm_packus_epi16(xlo, xhi), amask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
-    }
-#endif
-    for (; i < n; ++i) dst[i] = blendNormal(dst[i], src[i]);
-}
-
 template <class F>
 void blendRowWith(uint32_t* dst, const uint32_t* src, int n, F f) {
     for (int i = 0; i < n; ++i) dst[i] = f(dst[i], src[i]);
@@ -178,7 +113,7 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, BlendMode mode, bool op
     if (n <= 0) return;
     switch (mode) {
         case BlendMode::NORMAL:
-        case BlendMode::LAYER: blendRowNormal(dst, src, n); return;
+        case BlendMode::LAYER: pixels::blendRowOver(dst, src, n); return;
         case BlendMode::ADD: blendRowSeparable<FnAdd>(dst, src, n); return;
         case BlendMode::SUBTRACT: blendRowSeparable<FnSubtract>(dst, src, n); return;
         case BlendMode::MULTIPLY: blendRowSeparable<FnMultiply>(dst, src, n); return;
@@ -328,8 +263,9 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         int n = last - first + 1;
         const int* c = cols + (first - x0);
         uint32_t* row = scr.rowOf(n);
-        // Opaque source with no tint: the gathered row is the result.
-        bool direct = normal && lut.identity && !source.transparent();
+        // A gathered row with no transparency drawn plainly is the result itself.
+        const bool plain = normal && lut.identity;
+        bool direct = false;
         int gathered = -1;
         for (int y = area.y0; y < area.y1; ++y) {
             double v = inv.d * (y + 0.5) + inv.ty;
@@ -337,8 +273,13 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
             int sy = std::min(int(v), sh - 1);
             if (sy != gathered) {
                 const uint32_t* s = spx + size_t(sy) * size_t(sw);
-                for (int i = 0; i < n; ++i) row[i] = s[c[i]];
+                uint32_t alphaAnd = kAlpha;
+                for (int i = 0; i < n; ++i) {
+                    row[i] = s[c[i]];
+                    alphaAnd &= row[i];
+                }
                 if (!lut.identity) lut.applyRow(row, n);
+                direct = plain && (alphaAnd & kAlpha) == kAlpha;
                 gathered = sy;
             }
             uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(first);

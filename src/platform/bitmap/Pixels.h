@@ -19,6 +19,17 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
+/// Straight-alpha source-over of one pixel.
+uint32_t blendOver(uint32_t dst, uint32_t src);
+/// Source-over of a row, with the widest SIMD the processor offers; the
+/// results equal blendOver's pixel for pixel.
+void blendRowOver(uint32_t* dst, const uint32_t* src, int n);
+/// The row function blendRowOver uses, for loops that call it per row.
+using OverRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n);
+OverRowFn overRow();
+/// The same with the baseline instruction set only (for tests).
+void blendRowOverPortable(uint32_t* dst, const uint32_t* src, int n);
+
 /// Clamps a coordinate to a range where int conversion is safe.
 inline double safeCoord(double v) {
     if (std::isnan(v)) return 0;
