@@ -7,6 +7,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Blit.h"
 #include "platform/bitmap/Pixels.h"
+#include "support/Golden.h"
 
 using namespace platform;
 
@@ -459,4 +460,23 @@ TEST(BitmapData, ScrollChannelBoundsAndHits) {
     EXPECT_FALSE(g.hitTestPoint({10, 10}, 0x81, {13.5, 13.2}));
     EXPECT_TRUE(g.hitTestRect({0, 0}, 0xFF, {0, 0, 2, 3}));
     EXPECT_FALSE(g.hitTestRect({0, 0}, 0xFF, {2, 0, 3, 5}));
+}
+
+// A turned, scaled, tinted and smoothed draw of a small picture, as a whole.
+TEST(BitmapData, TransformedDrawGolden) {
+    BitmapData src(12, 8, true, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            src.setPixel32(x, y, (x + y) % 5 == 0 ? 0 : (0xFF000000u | uint32_t(x * 21) << 16 | uint32_t(y * 32) << 8 | 0x80));
+    BitmapData target(32, 32, true, 0xFF202020);
+    Matrix m;
+    m.translate(-6, -4);
+    m.scale(2, 2);
+    m.rotate(0.5);
+    m.translate(16, 16);
+    ColorTransform tint(1, 0.8, 1, 0.9, 20, 0, 0, 0);
+    target.draw(src, &m, &tint, BlendMode::NORMAL, nullptr, true);
+    Matrix n(-1, 0, 0, 1, 12, 0);
+    target.draw(src, &n, nullptr, BlendMode::ADD);
+    EXPECT_TRUE(testsupport::matchesGolden(target, "bitmap/transformed_draw", 1));
 }
