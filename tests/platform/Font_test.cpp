@@ -36,6 +36,24 @@ TEST(Font, BrokenBytesThrowAClearMessage) {
     }
 }
 
+TEST(Font, TruncatedFontFailsCleanlyOrDrawsWhatItHas) {
+    const auto whole = Font::embeddedBytes("font/04B_03__.ttf");
+    for (size_t cut : {size_t(12), size_t(200), whole.size() / 2, whole.size() - 1}) {
+        std::shared_ptr<Font> font;
+        try {
+            font = Font::fromBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Invalid font data") << cut;
+            continue;
+        }
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            const auto& g = font->glyph(c, 8);
+            EXPECT_EQ(g.mask.size(), size_t(g.width) * size_t(g.height)) << cut;
+        }
+    }
+    Font::fromBytes(whole);  // the default family's registration is whole again
+}
+
 TEST(Font, PixelFontMetricsScaleByWholePixels) {
     auto font = Font::defaultFont();
     EXPECT_EQ(font->metrics(8).lineHeight(), 8);
