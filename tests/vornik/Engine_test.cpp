@@ -18,6 +18,7 @@
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
+#include "vornik/debug/Console.h"
 #include "vornik/utils/Draw.h"
 #include "vornik/utils/Input.h"
 
@@ -340,6 +341,67 @@ TEST_F(EngineTest, GlobalTweenerAdvancesEachStepUnlessPaused) {
     game->paused = false;
     app->frame(30);
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(EngineTest, ConsolePausesAndStepsTheEngine) {
+    start();
+    app->frame(17);
+    VNK::_console.reset();
+    debug::Console& console = VNK::get_console();
+    EXPECT_FALSE(utils::Input::check("_ARROWS"));
+    app->app().injectKey(true, 37, 0);  // left arrow
+    EXPECT_TRUE(utils::Input::check("_ARROWS"));
+
+    console.set_paused(true);
+    EXPECT_TRUE(game->paused);
+    int updates = game->updates, renders = game->renders;
+    app->frame(17);
+    EXPECT_EQ(game->updates, updates);
+    console.stepFrame();
+    EXPECT_EQ(game->updates, updates + 1);
+    EXPECT_EQ(game->renders, renders + 1);
+    console.set_paused(false);
+    EXPECT_FALSE(game->paused);
+    VNK::_console.reset();
+}
+
+TEST_F(EngineTest, InputFollowsTheStageAndRollsOverEachStep) {
+    start();
+    using utils::Input;
+    app->app().injectKey(true, 65, 'a');
+    app->app().injectKey(true, 65, 'a');  // auto-repeat: still one press
+    EXPECT_TRUE(Input::pressed(65));
+    EXPECT_TRUE(Input::pressed(Input::ANY));
+    EXPECT_TRUE(Input::check(Input::ANY));
+    EXPECT_EQ(Input::lastKey, 65);
+    app->frame(17);
+    EXPECT_FALSE(Input::pressed(65));
+    EXPECT_TRUE(Input::check(65));
+    app->app().injectKey(false, 65, 'a');
+    EXPECT_TRUE(Input::released(65));
+    EXPECT_FALSE(Input::check(Input::ANY));
+    app->frame(17);
+    EXPECT_FALSE(Input::released(65));
+    EXPECT_FALSE(Input::check(500));  // out of range: never down
+
+    Input::define("jump", {32, 87});
+    app->app().injectKey(true, 87, 'w');
+    EXPECT_TRUE(Input::pressed("jump"));
+    EXPECT_FALSE(Input::check("nothing"));
+
+    app->app().injectMouseMove(100, 50);
+    app->app().injectMouseButton(true, 0, 100, 50);
+    EXPECT_TRUE(Input::mouseDown);
+    EXPECT_TRUE(Input::mousePressed);
+    EXPECT_EQ(Input::get_mouseX(), 100);
+    app->app().injectMouseButton(true, 2, 100, 50);
+    EXPECT_TRUE(Input::rightMousePressed);
+    app->frame(17);
+    EXPECT_FALSE(Input::mousePressed);
+    EXPECT_TRUE(Input::mouseDown);
+    app->app().injectMouseButton(false, 0, 100, 50);
+    EXPECT_TRUE(Input::mouseReleased);
+    EXPECT_TRUE(Input::mouseUp);
 }
 
 }  // namespace
