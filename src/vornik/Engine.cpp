@@ -51,6 +51,7 @@ Engine::Engine(int width, int height, double frameRate, bool fixed, std::optiona
     maxFrameSkip = 5;
     tickRate = 4;
     _frameList.clear();
+    _frameList.reserve(11);
     _delta = _systemTime = _frameLast = 0;
     _frameListSum = 0;
 
@@ -247,7 +248,7 @@ void Engine::render() {
     _frameListSum += d;
     if (_frameList.size() > 10) {
         _frameListSum -= _frameList.front();
-        _frameList.pop_front();
+        _frameList.erase(_frameList.begin());
     }
     // Infinite while the summed frame times are 0 ms.
     VNK::frameRate = 1000 / (double(_frameListSum) / double(_frameList.size()));

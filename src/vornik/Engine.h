@@ -97,7 +97,7 @@ public:
 
     // Loop state, readable for the console and tests.
     const std::deque<std::shared_ptr<Scene>>& scenes() const { return _scenes; }
-    const std::deque<int>& frameList() const { return _frameList; }
+    const std::vector<int>& frameList() const { return _frameList; }
     int frameListSum() const { return _frameListSum; }
     double delta() const { return _delta; }
     double rate() const { return _rate; }
@@ -130,7 +130,8 @@ protected:
     double _systemTime = 0;
     double _frameLast = 0;
     int _frameListSum = 0;
-    std::deque<int> _frameList;
+    /// Durations of the latest rendered frames, oldest first, at most 10.
+    std::vector<int> _frameList;
 
 private:
     void switchTo(const std::shared_ptr<Scene>& top);

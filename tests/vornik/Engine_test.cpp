@@ -222,7 +222,7 @@ TEST_F(EngineTest, FrameRateIsTheAverageOfTheLastTenFrames) {
     start();
     app->frame(20);
     // The first frame measures only its own render: 0 ms, an infinite rate.
-    EXPECT_EQ(game->frameList(), std::deque<int>{0});
+    EXPECT_EQ(game->frameList(), std::vector<int>{0});
     EXPECT_TRUE(std::isinf(VNK::frameRate));
     EXPECT_EQ(numberToString(VNK::frameRate), "Infinity");
     EXPECT_EQ(toInt(VNK::frameRate), 2147483647);
