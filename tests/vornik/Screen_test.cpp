@@ -103,6 +103,15 @@ TEST_F(ScreenTest, OriginOffsetAndAngleEnterTheMatrix) {
     EXPECT_EQ(screen().get_scale(), 1);
 }
 
+TEST_F(ScreenTest, MouseIsReadInGamePixels) {
+    start();
+    app->app().injectMouseMove(101, 51);
+    EXPECT_EQ(screen().get_mouseX(), 50);
+    EXPECT_EQ(screen().get_mouseY(), 25);
+    screen().set_x(20);  // the offset moves the engine and the view: twice
+    EXPECT_EQ(screen().get_mouseX(), 30);
+}
+
 TEST_F(ScreenTest, SwapAndRedrawAlternateTheBitmaps) {
     start();
     auto first = VNK::buffer;
