@@ -121,3 +121,17 @@ void println(const std::string& text) {
 }
 
 }  // namespace platform::System
+
+namespace platform::Multitouch {
+
+namespace {
+bool g_touch = false;
+InputMode g_mode = InputMode::GESTURE;
+}  // namespace
+
+bool supportsTouchEvents() { return g_touch; }
+void setSupportsTouchEvents(bool supported) { g_touch = supported; }
+InputMode inputMode() { return g_mode; }
+void setInputMode(InputMode mode) { g_mode = mode; }
+
+}  // namespace platform::Multitouch

@@ -45,3 +45,16 @@ const std::vector<std::string>& args();
 void println(const std::string& text);
 
 }  // namespace platform::System
+
+namespace platform::Multitouch {
+
+enum class InputMode { NONE, GESTURE, TOUCH_POINT };
+
+/// Whether touch events are delivered: the SDL backend finds a touch screen;
+/// headless runs say no unless a test says yes.
+bool supportsTouchEvents();
+void setSupportsTouchEvents(bool supported);
+InputMode inputMode();
+void setInputMode(InputMode mode);
+
+}  // namespace platform::Multitouch

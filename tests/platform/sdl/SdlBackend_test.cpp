@@ -1,0 +1,110 @@
+// SDL events as the stage receives them.
+
+#include "platform/sdl/SdlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class SdlEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<sdl::Session>();
+        app_ = std::make_unique<Application>(std::make_unique<sdl::SdlBackend>(), WindowConfig{});
+        app_->start({});
+        Stage& stage = app_->stage();
+        for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
+            stage.addEventListener(type, [this](Event& e) {
+                auto& k = static_cast<KeyboardEvent&>(e);
+                seen.push_back(e.type + " " + std::to_string(k.keyCode) + "/" + std::to_string(k.charCode) +
+                               (k.shiftKey ? " shift" : ""));
+            });
+        for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::RIGHT_MOUSE_UP, MouseEvent::MOUSE_WHEEL})
+            stage.addEventListener(type, [this](Event& e) {
+                auto& m = static_cast<MouseEvent&>(e);
+                seen.push_back(e.type + " " + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) +
+                               " " + std::to_string(m.delta));
+            });
+        for (const char* type : {TouchEvent::TOUCH_BEGIN, Event::ACTIVATE, Event::DEACTIVATE})
+            stage.addEventListener(type, [this](Event& e) { seen.push_back(e.type); });
+        app_->backend().pump(*app_);  // whatever the new window reports
+        seen.clear();
+    }
+    void TearDown() override {
+        app_.reset();
+        session_.reset();
+    }
+    bool pump() { return app_->backend().pump(*app_); }
+
+    std::vector<std::string> seen;
+    std::unique_ptr<Application> app_;
+
+private:
+    std::unique_ptr<sdl::Session> session_;
+};
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(SdlEvents, InputReachesTheStageTranslated) {
+    std::vector<SDL_Event> events;
+    events.push_back(key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
+    events.push_back(key(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, KMOD_NONE));
+    events.push_back(key(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE));  // no key code: dropped
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 5;
+    e.button.y = 6;
+    events.push_back(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    events.push_back(e);
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    events.push_back(e);
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    events.push_back(e);
+    SDL_zero(e);
+    e.type = SDL_FINGERDOWN;  // not from a touch screen: dropped
+    e.tfinger.touchId = 4242;
+    e.tfinger.fingerId = 1;
+    events.push_back(e);
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    events.push_back(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    events.push_back(e);
+    for (SDL_Event& ev : events) ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+
+    EXPECT_TRUE(pump());
+    EXPECT_EQ(seen, (std::vector<std::string>{"keyDown 65/65 shift", "keyUp 192/96", "mouseDown 5,6 0",
+                                              "rightMouseUp 5,6 0", "mouseWheel 5,6 2", "mouseWheel 5,6 -1",
+                                              "deactivate", "activate"}));
+
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(pump());
+    EXPECT_FALSE(app_->step());
+}
