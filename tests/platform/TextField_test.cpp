@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/BitmapData.h"
+#include "platform/Display.h"
 #include "platform/Font.h"
 
 using namespace platform;
@@ -185,6 +186,20 @@ TEST(TextField, DrawsIntoABitmapThroughAMatrix) {
     EXPECT_EQ(b.left, a.left + 10);
     EXPECT_EQ(b.top, a.top + 5);
     EXPECT_EQ(b.right - b.left, a.right - a.left);
+
+    // On the stage, inside a moved sprite, as the console shows its labels.
+    Stage stage(40, 40, 0x000000);
+    auto holder = std::make_shared<Sprite>();
+    holder->set_x(3);
+    holder->set_y(4);
+    f->set_x(10);
+    f->set_y(5);
+    holder->addChild(f);
+    stage.root().addChild(holder);
+    BitmapData window(40, 40, true, 0);
+    stage.renderTo(window);
+    const uint32_t ink = window.getPixel32(a.left + 13, a.top + 9);
+    EXPECT_EQ(ink, 0xFFFFFFFFu);
 }
 
 TEST(TextField, EmptyBoxDrawsNothing) {
