@@ -79,14 +79,8 @@ bool Mask::getMember(std::string_view name, MemberValue& out, bool property) con
         out = get_class();
         return true;
     }
-    // Object-valued members read as nothing when unset.
-    if (name == "parent" || name == "_parent") {
-        if (_parent) return false;
-        out = std::monostate{};
-        return true;
-    }
-    if (name == "list") {
-        if (list) return false;
+    // Object-valued members have no plain value.
+    if (name == "parent" || name == "_parent" || name == "list" || name == "_check") {
         out = std::monostate{};
         return true;
     }
