@@ -171,11 +171,18 @@ TEST(Application, StageGetsKeysFocusAndResize) {
         seen.push_back("key " + std::to_string(k.keyCode) + "/" + std::to_string(k.charCode) +
                        (k.shiftKey ? " shift" : ""));
     });
+    h.stage().addEventListener(TouchEvent::TOUCH_BEGIN, [&](Event& e) {
+        auto& t = static_cast<TouchEvent&>(e);
+        seen.push_back("touch " + std::to_string(t.touchPointID) + " " + std::to_string(int(t.stageX)) + "," +
+                       std::to_string(int(t.stageY)) + (t.isPrimaryTouchPoint ? " primary" : ""));
+    });
     h.app().injectFocus(false);
     h.app().injectFocus(true);
     h.app().injectKey(true, 65, 'A', 0, false, false, true);
+    h.app().injectTouch(TouchEvent::TOUCH_BEGIN, 3, 10, 20, true);
     h.app().injectResize(320, 200);
-    EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate", "key 65/65 shift", "resize"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate", "key 65/65 shift", "touch 3 10,20 primary",
+                                              "resize"}));
     EXPECT_EQ(h.stage().stageWidth(), 320);
     h.frame();
     EXPECT_EQ(h.window().width(), 320);
