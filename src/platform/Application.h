@@ -85,10 +85,10 @@ public:
     Stage& stage() { return *stage_; }
     std::shared_ptr<Stage> stagePtr() { return stage_; }
 
-    /// Opens the window, builds the stage and runs onStart.
+    /// Opens the window (the stage exists from construction) and runs onStart once.
     void start(const std::function<void()>& onStart);
     bool started() const { return started_; }
-    /// The backend clock reading when start() ran.
+    /// The backend clock reading when the application was made (Lib::getTimer's zero).
     uint64_t startTime() const { return startMs_; }
     /// One pass of the loop: input, due timers, and when a frame is due,
     /// "enterFrame", compositing and presenting. Returns false once the
