@@ -14,7 +14,10 @@
 namespace vornik::masks {
 
 Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {
-    setCheck(Hitbox::CLASS_PATH, [this](Mask& other) { return collideHitbox(other); });
+    setCheck(Hitbox::CLASS_PATH, [this](Mask& other) {
+        auto* box = dynamic_cast<Hitbox*>(&other);
+        return box != nullptr && collideHitbox(*box);
+    });
 }
 
 namespace {
@@ -36,10 +39,8 @@ bool strictOverlap(const Box& a, const Box& b) {
 
 }  // namespace
 
-bool Hitbox::collideHitbox(Mask& other) {
-    auto* box = dynamic_cast<Hitbox*>(&other);
-    if (!box) return false;
-    return strictOverlap(boxOf(*this, parentOrEmpty()), boxOf(*box, box->parentOrEmpty()));
+bool Hitbox::collideHitbox(Hitbox& other) {
+    return strictOverlap(boxOf(*this, parentOrEmpty()), boxOf(other, other.parentOrEmpty()));
 }
 
 bool Hitbox::collideMask(Mask& other) {

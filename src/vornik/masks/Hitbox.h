@@ -13,7 +13,7 @@ public:
     explicit Hitbox(int width = 1, int height = 1, int x = 0, int y = 0);
 
     /// Box against box, strict on every edge.
-    virtual bool collideHitbox(Mask& other);
+    virtual bool collideHitbox(Hitbox& other);
     /// Box against the hit box of a plain mask's entity.
     bool collideMask(Mask& other) override;
     /// Makes the parent's origin and size follow the box, then the holding list's bounds.
