@@ -70,7 +70,8 @@ void Scene::update() {
 
 void Scene::render() {
     const bool hardware = VNK::renderMode && *VNK::renderMode == RenderMode::HARDWARE;
-    // In the hardware mode the atlases draw into the scene's sprite, cleared first.
+    // In the hardware mode the atlases draw into the scene's sprite, cleared
+    // first; graphics queue their tiles through renderAtlas.
     if (hardware) sprite->graphics().clear();
     for (size_t li = 0; li < _layerList.size(); ++li) {
         const int layer = _layerList[li];

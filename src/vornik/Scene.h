@@ -105,7 +105,10 @@ public:
     virtual EntityPtr collideRect(const std::string& type, double rX, double rY, double rWidth, double rHeight);
     /// Among the hits, the one on the lowest layer (drawn on top).
     virtual EntityPtr collidePoint(const std::string& type, double pX, double pY);
-    /// Samples the segment every `precision` pixels; p, when given, receives a position (see the docs).
+    /// The first entity of the type hit by sampling points along the segment
+    /// every `precision` pixels (precision 1 stops before the end; coarser
+    /// walks also test the end). p, when given, receives the last free
+    /// position before the hit, or the end when nothing is hit.
     virtual EntityPtr collideLine(const std::string& type, int fromX, int fromY, int toX, int toY,
                                   int precision = 1, platform::Point* p = nullptr);
     virtual void collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
