@@ -1,0 +1,94 @@
+// A frame of a scene in its steady state allocates nothing: updating,
+// moving with collisions, applying empty queues and drawing.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "scene_fixtures.h"
+#include "vornik/masks/Hitbox.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacements pair malloc with free; the compiler cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace vornik;
+using namespace scene_test;
+
+namespace {
+
+class Bouncer : public Entity {
+public:
+    Bouncer(double x, double y, double vx, double vy) : Entity(x, y), vx(vx), vy(vy), solid{"wall", "bouncer"} {
+        setHitbox(4, 4);
+        set_type("bouncer");
+    }
+    void update() override {
+        moveBy(vx, vy, solid);
+        clampHorizontal(0, 200);
+        clampVertical(0, 200);
+    }
+    bool moveCollideX(Entity&) override {
+        vx = -vx;
+        return true;
+    }
+    bool moveCollideY(Entity&) override {
+        vy = -vy;
+        return true;
+    }
+    double vx, vy;
+    SolidType solid;
+};
+
+TEST(SceneAllocation, SteadyFramesAllocateNothing) {
+    resetGlobals();
+    Scene scene;
+    for (int i = 0; i < 50; ++i) {
+        auto b = std::make_shared<Bouncer>(10 + (i % 10) * 18, 10 + (i / 10) * 30, 1.3 - i * 0.05, 0.7 + i * 0.03);
+        b->set_graphic(std::make_shared<RecordingGraphic>());
+        b->set_layer(i % 3);
+        if (i % 5 == 0) {
+            b->set_mask(std::make_shared<masks::Hitbox>(4, 4));
+            b->get_mask()->get_class();  // a mask's class path is looked up once, on first use
+        }
+        scene.add(b);
+    }
+    auto wall = box("wall", 100, 0, 4, 200);
+    scene.add(wall);
+    auto frame = [&] {
+        scene.updateLists();
+        scene.update();
+        scene.updateLists(false);
+        scene.render();
+        EntityArray into;
+        scene.collidePoint("bouncer", 50, 50);
+        scene.collideRect("bouncer", 20, 20, 40, 40);
+        scene.collideLine("bouncer", 0, 0, 200, 150, 3);
+        scene.nearestToPoint("bouncer", 100, 100);
+    };
+    for (int i = 0; i < 10; ++i) frame();  // warm-up: lists reach their sizes
+
+    const long before = allocations.load();
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(scene.get_count(), 51);
+}
+
+}  // namespace
