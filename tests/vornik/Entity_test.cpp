@@ -194,6 +194,23 @@ TEST_F(EntityTest, HitBoxHelpers) {
     EXPECT_EQ(e.originX, 3);
     EXPECT_EQ(e.originY, 2);
 
+    // only one origin member: the origin comes from -x and -y (missing members read 0)
+    struct HalfOrigin : Reflectable {
+        std::string classPath() const override { return "test.HalfOrigin"; }
+        bool getMember(std::string_view name, MemberValue& out, bool) const override {
+            if (name == "originX") out = 50;
+            else if (name == "x") out = 4.7;
+            else if (name == "width") out = 3.9;
+            else return false;
+            return true;
+        }
+    } half;
+    e.setHitboxTo(half);
+    EXPECT_EQ(e.width, 3);
+    EXPECT_EQ(e.height, 0);
+    EXPECT_EQ(e.originX, -4);
+    EXPECT_EQ(e.originY, 0);
+
     masks::Hitbox rect(6, 4, 2, -3);  // has x and y, no origin members
     e.setHitboxTo(rect);
     EXPECT_EQ(e.width, 6);
