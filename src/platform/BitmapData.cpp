@@ -211,7 +211,7 @@ void BitmapData::drawInto(BitmapData& target, const Matrix& matrix, const ColorT
 
 void BitmapData::scroll(int dx, int dy) {
     if (disposed()) return;
-    if (dx >= width_ || -dx >= width_ || dy >= height_ || -dy >= height_) return;
+    if (std::abs(int64_t(dx)) >= width_ || std::abs(int64_t(dy)) >= height_) return;
     int n = width_ - std::abs(dx);
     int sx = dx >= 0 ? 0 : -dx, tx = dx >= 0 ? dx : 0;
     int rows = height_ - std::abs(dy);

@@ -137,10 +137,7 @@ Point Matrix::deltaTransformPoint(const Point& p) const { return {a * p.x + c * 
 
 // ---- ColorTransform -------------------------------------------------------
 
-uint32_t ColorTransform::get_color() const {
-    auto ch = [](double v) { return uint32_t(std::clamp(int(v), 0, 255)); };
-    return (ch(redOffset) << 16) | (ch(greenOffset) << 8) | ch(blueOffset);
-}
+
 
 void ColorTransform::set_color(uint32_t rgb) {
     redMultiplier = greenMultiplier = blueMultiplier = 0;
@@ -173,6 +170,10 @@ inline uint32_t channel(double v) {
     return uint32_t(v);
 }
 }  // namespace
+
+uint32_t ColorTransform::get_color() const {
+    return (channel(redOffset) << 16) | (channel(greenOffset) << 8) | channel(blueOffset);
+}
 
 uint32_t ColorTransform::apply(uint32_t argb) const {
     uint32_t a = channel(double(argb >> 24) * alphaMultiplier + alphaOffset);
