@@ -132,17 +132,16 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     }
 
     const bool plainCopy = !mergeAlpha || !source.transparent_;
-    const pixels::OverRowFn over = pixels::overRow();
+    if (!plainCopy) {
+        pixels::blendRectOver(dst, size_t(width_), src, srcStride, n, rows);
+        return;
+    }
     for (int j = 0; j < rows; ++j) {
         const uint32_t* sr = src + size_t(j) * srcStride;
         uint32_t* dr = dst + size_t(j) * size_t(width_);
-        if (plainCopy) {
-            std::memcpy(dr, sr, size_t(n) * 4);
-            if (!transparent_ && source.transparent_)
-                for (int i = 0; i < n; ++i) dr[i] |= kAlpha;
-        } else {
-            over(dr, sr, n);
-        }
+        std::memcpy(dr, sr, size_t(n) * 4);
+        if (!transparent_ && source.transparent_)
+            for (int i = 0; i < n; ++i) dr[i] |= kAlpha;
     }
 }
 

@@ -169,7 +169,7 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
     return i;
 }
 
-void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) {
+inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, int n) {
     // One look at the destination decides the loop for the whole row.
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
     __m256i all = amask;
@@ -181,13 +181,25 @@ void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) {
     if (i < n) overRowSse2(dst + i, src + i, n - i);
 }
 
+void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) { overRowAvx2Inline(dst, src, n); }
+
+void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowAvx2Inline(dst, src, n);
+}
+
 #pragma GCC pop_options
 
-OverRowFn pickOverRow() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return overRowAvx2;
-    return overRowSse2;
+void overRectSse2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowSse2(dst, src, n);
 }
+
+bool haveAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+OverRowFn pickOverRow() { return haveAvx2() ? overRowAvx2 : overRowSse2; }
+OverRectFn pickOverRect() { return haveAvx2() ? overRectAvx2 : overRectSse2; }
 
 #endif
 
@@ -203,6 +215,15 @@ OverRowFn overRow() {
 }
 
 void blendRowOver(uint32_t* dst, const uint32_t* src, int n) { overRow()(dst, src, n); }
+
+void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+#if VORNIK_X86
+    static const OverRectFn rect = pickOverRect();
+    rect(dst, dstStride, src, srcStride, n, rows);
+#else
+    for (int j = 0; j < rows; ++j) overRowScalar(dst + j * dstStride, src + j * srcStride, n);
+#endif
+}
 
 void blendRowOverPortable(uint32_t* dst, const uint32_t* src, int n) {
 #if VORNIK_X86

@@ -27,6 +27,9 @@ void blendRowOver(uint32_t* dst, const uint32_t* src, int n);
 /// The row function blendRowOver uses, for loops that call it per row.
 using OverRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n);
 OverRowFn overRow();
+/// Source-over of a block of rows (strides in pixels).
+void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows);
+using OverRectFn = void (*)(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows);
 /// The same with the baseline instruction set only (for tests).
 void blendRowOverPortable(uint32_t* dst, const uint32_t* src, int n);
 
