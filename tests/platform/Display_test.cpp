@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Golden.h"
+
 using namespace platform;
 
 namespace {
@@ -441,4 +443,44 @@ TEST(DisplayStage, ResizeAndDisplayState) {
 
     EXPECT_EQ(stage->root().stage(), stage.get());
     EXPECT_EQ(stage->root().parent(), stage.get());
+}
+
+// A small overlay like the debug console's: a translucent rounded panel,
+// outlined entity boxes and circles, a curve and a selection frame, all
+// composited through the display list over the stage colour.
+TEST(DisplayRender, OverlayPictureMatchesItsGolden) {
+    Stage stage(48, 48, 0x333333);
+    auto panel = std::make_shared<Sprite>();
+    panel->graphics().beginFill(0x000000, 0.5);
+    panel->graphics().drawRoundRect(-20, -20, 60, 40, 40, 40);
+    panel->graphics().endFill();
+    stage.root().addChild(panel);
+
+    auto shapes = std::make_shared<Sprite>();
+    Graphics& g = shapes->graphics();
+    g.lineStyle(1, 0xFF0000);
+    g.drawRect(4.5, 24.5, 12, 10);
+    g.lineStyle(2, 0x00FF00, 0.75, false, LineScaleMode::NORMAL, CapsStyle::SQUARE, JointStyle::MITER);
+    g.moveTo(22, 44);
+    g.lineTo(30, 28);
+    g.lineTo(38, 44);
+    g.lineStyleNone();
+    g.beginFill(0x3399FF, 0.8);
+    g.lineStyle(1, 0xFFFFFF);
+    g.drawCircle(36, 12, 7);
+    g.endFill();
+    g.lineStyle(0, 0xFFFF00);
+    g.moveTo(2, 46);
+    g.curveTo(24, 20, 46, 46);
+    stage.root().addChild(shapes);
+
+    auto select = std::make_shared<Sprite>();
+    select->graphics().lineStyle(1, 0xFFFFFF);
+    select->graphics().drawRect(40.5, 40.5, -8, -6);  // dragged up and left
+    select->alpha = 0.5;
+    stage.root().addChild(select);
+
+    BitmapData window(48, 48, false, 0);
+    stage.renderTo(window);
+    EXPECT_TRUE(testsupport::matchesGolden(window, "platform/overlay", 2));
 }
