@@ -97,6 +97,14 @@ inline __m256i div255x32(__m256i x) {
     return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
 }
 
+// Byte k of every pixel, zero-extended to its 32-bit lane.
+inline __m256i extractByte(__m256i v, char k) {
+    const char z = char(0x80);
+    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z,
+                                                   char(k + 12), z, z, z, k, z, z, z, char(k + 4), z, z, z,
+                                                   char(k + 8), z, z, z, char(k + 12), z, z, z));
+}
+
 // Eight pixels over a destination with any alphas (the general formula).
 // All products are integers below 2^24, so single precision holds them
 // exactly and the result equals the per-pixel kernel's.
@@ -112,16 +120,19 @@ inline __m256i overGeneral8(__m256i s, __m256i d) {
     // Lanes with ao == 0 divide by zero here; they are replaced below.
     __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), ao);
     const __m256 half = _mm256_set1_ps(0.5f);
-    auto chan = [&](int shift) {
-        __m256 sc = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, shift), m8));
-        __m256 dc = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, shift), m8));
+    auto chan = [&](char k) {
+        __m256 sc = _mm256_cvtepi32_ps(extractByte(s, k));
+        __m256 dc = _mm256_cvtepi32_ps(extractByte(d, k));
         __m256 num = _mm256_add_ps(_mm256_mul_ps(sc, ws), _mm256_mul_ps(dc, wd));
         return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(num, inv), half));
     };
-    __m256i r = chan(16), g = chan(8), b = chan(0);
+    __m256i b = chan(0), g = chan(1), r = chan(2);
     __m256i a = div255x32(_mm256_cvttps_epi32(ao));
-    __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(a, 24), _mm256_slli_epi32(r, 16)),
-                                  _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
+    // Pack the four channel lanes to bytes (b0..b3 g0..g3 r0..r3 a0..a3 per
+    // 128-bit half), then interleave them back into pixels.
+    __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, a));
+    __m256i out = _mm256_shuffle_epi8(bytes, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     __m256i takeSrc = _mm256_or_si256(_mm256_cmpeq_epi32(sa, m8), _mm256_cmpeq_epi32(da, zero));
     out = _mm256_blendv_epi8(out, s, takeSrc);
     return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(sa, zero));
@@ -150,7 +161,9 @@ inline __m256i overOpaque8(__m256i s, __m256i d) {
 
 // One loop per kind of destination, so that the only branches left inside
 // are the ones that skip transparent and store opaque source groups.
-template <bool OpaqueDst>
+enum class DstKind { Opaque, Empty, Mixed };
+
+template <DstKind Kind>
 inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
     const __m256i zero = _mm256_setzero_si256();
@@ -164,7 +177,14 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
             continue;
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), OpaqueDst ? overOpaque8(s, d) : overGeneral8(s, d));
+        __m256i out;
+        if constexpr (Kind == DstKind::Opaque)
+            out = overOpaque8(s, d);
+        else if constexpr (Kind == DstKind::Empty)
+            out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));  // the source wherever it shows
+        else
+            out = overGeneral8(s, d);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
     }
     return i;
 }
@@ -172,12 +192,20 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
 inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, int n) {
     // One look at the destination decides the loop for the whole row.
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
-    __m256i all = amask;
+    __m256i all = amask, any = _mm256_setzero_si256();
     int n8 = n & ~7;
-    for (int i = 0; i < n8; i += 8)
-        all = _mm256_and_si256(all, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i)));
-    bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, amask), amask)) == -1;
-    int i = opaque ? overLoopAvx2<true>(dst, src, n) : overLoopAvx2<false>(dst, src, n);
+    for (int i = 0; i < n8; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        all = _mm256_and_si256(all, d);
+        any = _mm256_or_si256(any, d);
+    }
+    int i;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, amask), amask)) == -1)
+        i = overLoopAvx2<DstKind::Opaque>(dst, src, n);
+    else if (_mm256_testz_si256(any, amask))
+        i = overLoopAvx2<DstKind::Empty>(dst, src, n);
+    else
+        i = overLoopAvx2<DstKind::Mixed>(dst, src, n);
     if (i < n) overRowSse2(dst + i, src + i, n - i);
 }
 
