@@ -215,6 +215,17 @@ TEST(BitmapData, DrawScaledNearestAndTranslated) {
             EXPECT_EQ(t.getPixel32(x, y), expected) << x << "," << y;
         }
 
+    // Scaled rows holding translucent pixels blend; a tint applies to every pixel.
+    BitmapData mixed(2, 1, true, 0xFFFF0000);
+    mixed.setPixel32(1, 0, 0x80FF0000);
+    BitmapData onBlue(4, 2, true, 0xFF0000FF);
+    Matrix twice(2, 0, 0, 2, 0, 0);
+    ColorTransform greenish(0, 1, 1, 1, 0, 255, 0, 0);
+    onBlue.draw(mixed, &twice, &greenish);
+    EXPECT_EQ(onBlue.getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_TRUE(near(onBlue.getPixel32(2, 0), 0xFF00807F, 1));
+    EXPECT_TRUE(near(onBlue.getPixel32(3, 1), 0xFF00807F, 1));
+
     BitmapData shifted(6, 6, true, 0);
     Matrix tr(1, 0, 0, 1, 2.4, -0.6);  // lands at (2, -1)
     shifted.draw(*src, &tr);
