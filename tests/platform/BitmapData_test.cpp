@@ -204,16 +204,21 @@ TEST(BitmapData, DrawMirrorsAndQuarterTurnsArePermutations) {
 }
 
 TEST(BitmapData, DrawScaledNearestAndTranslated) {
-    auto src = numbered(4, 3);
-    BitmapData t(9, 7, true, 0);
-    Matrix m(2, 0, 0, 2, 1, 0.6);  // fractional translation: nearest pixel centre
-    t.draw(*src, &m);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) {
-            double u = (x + 0.5 - 1) / 2, v = (y + 0.5 - 0.6) / 2;
-            uint32_t expected = (u >= 0 && v >= 0 && u < 4 && v < 3) ? src->getPixel32(int(u), int(v)) : 0;
-            EXPECT_EQ(t.getPixel32(x, y), expected) << x << "," << y;
-        }
+    auto src = numbered(13, 3);
+    // Scales with translations that start the target span on either half of
+    // a doubled pixel, fractional offsets (nearest pixel centre), and a mirror.
+    const Matrix scales[] = {Matrix(2, 0, 0, 2, 1, 0.6), Matrix(2, 0, 0, 2, -1, 0), Matrix(3, 0, 0, 1, 0.5, 0),
+                             Matrix(-2, 0, 0, 2, 26, 0), Matrix(0.5, 0, 0, 1.5, 0, 0)};
+    for (const Matrix& m : scales) {
+        BitmapData t(30, 7, true, 0);
+        t.draw(*src, &m);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 30; ++x) {
+                double u = (x + 0.5 - m.tx) / m.a, v = (y + 0.5 - m.ty) / m.d;
+                uint32_t expected = (u >= 0 && v >= 0 && u < 13 && v < 3) ? src->getPixel32(int(u), int(v)) : 0;
+                ASSERT_EQ(t.getPixel32(x, y), expected) << "scale " << m.a << " at " << x << "," << y;
+            }
+    }
 
     // Scaled rows holding translucent pixels blend; a tint applies to every pixel.
     BitmapData mixed(2, 1, true, 0xFFFF0000);

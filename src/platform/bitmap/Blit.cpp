@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/bitmap/Pixels.h"
 
 
@@ -189,6 +193,36 @@ struct Sampler {
 
 inline bool isWhole(double v) { return std::floor(v) == v; }
 
+// Writes n target pixels from source pixels that each repeat twice
+// (after a single first pixel when phase is 1); returns the AND of the
+// pixels, whose alpha tells whether the row is opaque.
+uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase) {
+    uint32_t all = 0xFFFFFFFFu;
+    int i = 0;
+    if (phase == 1) {
+        row[0] = *s++;
+        all &= row[0];
+        i = 1;
+    }
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; i + 8 <= n; i += 8, s += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), _mm_unpackhi_epi32(v, v));
+        acc = _mm_and_si128(acc, v);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+    all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (int k = 0; i < n; ++i, ++k) {
+        row[i] = s[k / 2];
+        all &= row[i];
+    }
+    return all;
+}
+
 void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, const ColorTransform* ct,
               BlendMode blend, const Rectangle* clip, bool smoothing, double alpha) {
     const int sw = source.width(), sh = source.height();
@@ -242,9 +276,6 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         return;
     }
 
-    Matrix inv = m;
-    inv.invert();
-
     // Axis-aligned scale or mirror, nearest sampling: a column table, and
     // each source row gathered once however many target rows repeat it.
     if (m.b == 0 && m.c == 0 && !smoothing) {
@@ -252,7 +283,7 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         int* cols = scr.colsOf(x1 - x0);
         int first = -1, last = -2;
         for (int x = x0; x < x1; ++x) {
-            double u = inv.a * (x + 0.5) + inv.tx;
+            double u = (x + 0.5 - m.tx) / m.a;  // divided, not inverted: exact on pixel edges
             if (u >= 0 && u < sw) {
                 cols[x - x0] = std::min(int(u), sw - 1);
                 if (first < 0) first = x;
@@ -266,18 +297,24 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         // A gathered row with no transparency drawn plainly is the result itself.
         const bool plain = normal && lut.identity;
         bool direct = false;
+        // A plain 2x enlargement: every source pixel fills two target pixels
+        // (the first one alone when the span starts half-way through a pair).
+        const int phase = n >= 2 && c[1] != c[0] ? 1 : 0;
+        bool doubling = n >= 2;
+        for (int i = 0; doubling && i < n; ++i) doubling = c[i] == c[0] + (i + phase) / 2;
         int gathered = -1;
         for (int y = area.y0; y < area.y1; ++y) {
-            double v = inv.d * (y + 0.5) + inv.ty;
+            double v = (y + 0.5 - m.ty) / m.d;
             if (!(v >= 0 && v < sh)) continue;
             int sy = std::min(int(v), sh - 1);
             if (sy != gathered) {
                 const uint32_t* s = spx + size_t(sy) * size_t(sw);
-                uint32_t alphaAnd = kAlpha;
-                for (int i = 0; i < n; ++i) {
-                    row[i] = s[c[i]];
-                    alphaAnd &= row[i];
-                }
+                uint32_t alphaAnd = doubling ? gatherDoubled(row, s + c[0], n, phase) : kAlpha;
+                if (!doubling)
+                    for (int i = 0; i < n; ++i) {
+                        row[i] = s[c[i]];
+                        alphaAnd &= row[i];
+                    }
                 if (!lut.identity) lut.applyRow(row, n);
                 direct = plain && (alphaAnd & kAlpha) == kAlpha;
                 gathered = sy;
@@ -293,6 +330,8 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
 
     // General affine: per row, the span of pixel centres that map inside
     // the source (a convex region, so one span), then sample it.
+    Matrix inv = m;
+    inv.invert();
     Sampler sampler{spx, sw, sh};
     uint32_t* row = scr.rowOf(area.x1 - area.x0);
     for (int y = area.y0; y < area.y1; ++y) {
