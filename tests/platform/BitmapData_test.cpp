@@ -354,11 +354,12 @@ TEST(BitmapData, MergeRowAgreesWithPixelKernel) {
     for (int round = 0; round < 200; ++round) {
         const int n = 1 + int(rng() % 40);
         std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
-        const int dstKind = round % 4;  // opaque, empty, mixed, random
+        const int dstKind = round % 5;  // opaque, empty, mixed, random, blocks of each
         for (auto& p : src) p = (alphas[rng() % 7] << 24) | (rng() & 0xFFFFFF);
-        for (auto& p : dst) {
-            uint32_t a = dstKind == 0 ? 255 : dstKind == 1 ? 0 : dstKind == 2 ? alphas[rng() % 7] : rng() >> 24;
-            p = (a << 24) | (rng() & 0xFFFFFF);
+        for (size_t i = 0; i < dst.size(); ++i) {
+            int kind = dstKind == 4 ? int(i / 8 % 3) : dstKind;
+            uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? alphas[rng() % 7] : rng() >> 24;
+            dst[i] = (a << 24) | (rng() & 0xFFFFFF);
         }
         for (RowFn row : rows) {
             std::vector<uint32_t> out = dst;

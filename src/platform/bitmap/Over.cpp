@@ -182,8 +182,16 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
             out = overOpaque8(s, d);
         else if constexpr (Kind == DstKind::Empty)
             out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));  // the source wherever it shows
-        else
-            out = overGeneral8(s, d);
+        else {
+            // Within a mixed row, groups over wholly empty or opaque pixels still take the cheap forms.
+            __m256i da = _mm256_and_si256(d, amask);
+            if (_mm256_testz_si256(da, da))
+                out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));
+            else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1)
+                out = overOpaque8(s, d);
+            else
+                out = overGeneral8(s, d);
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
     }
     return i;
