@@ -32,6 +32,21 @@ pixels::IRect clampTo(pixels::IRect r, int w, int h) {
     r.y1 = std::min(r.y1, h);
     return r;
 }
+
+// Clips a source block `s` (in a srcW x srcH bitmap) copied to (dx, dy) (in a dstW x dstH bitmap):
+// first against the source, then against the destination, shifting the other side along.
+// Returns false when nothing is left.
+bool clipCopy(pixels::IRect& s, int& dx, int& dy, int srcW, int srcH, int dstW, int dstH) {
+    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
+    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
+    s.x1 = std::min(s.x1, srcW);
+    s.y1 = std::min(s.y1, srcH);
+    if (dx < 0) { s.x0 -= dx; dx = 0; }
+    if (dy < 0) { s.y0 -= dy; dy = 0; }
+    s.x1 = std::min(s.x1, s.x0 + (dstW - dx));
+    s.y1 = std::min(s.y1, s.y0 + (dstH - dy));
+    return !s.empty();
+}
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
@@ -83,16 +98,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     pixels::IRect s = truncRect(srcRect);
     const int origSx = s.x0, origSy = s.y0;
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
-    // Clip against the source, then against this bitmap, shifting the other side along.
-    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
-    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
-    s.x1 = std::min(s.x1, source.width_);
-    s.y1 = std::min(s.y1, source.height_);
-    if (dx < 0) { s.x0 -= dx; dx = 0; }
-    if (dy < 0) { s.y0 -= dy; dy = 0; }
-    s.x1 = std::min(s.x1, s.x0 + (width_ - dx));
-    s.y1 = std::min(s.y1, s.y0 + (height_ - dy));
-    if (s.empty()) return;
+    if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
     const int n = s.x1 - s.x0, rows = s.y1 - s.y0;
 
     // Copying within one bitmap: read from a snapshot of the source block.
@@ -162,15 +168,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
     if (ds == 24 && !transparent_) return;  // an opaque bitmap keeps its alpha
     pixels::IRect s = truncRect(srcRect);
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
-    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
-    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
-    s.x1 = std::min(s.x1, source.width_);
-    s.y1 = std::min(s.y1, source.height_);
-    if (dx < 0) { s.x0 -= dx; dx = 0; }
-    if (dy < 0) { s.y0 -= dy; dy = 0; }
-    s.x1 = std::min(s.x1, s.x0 + (width_ - dx));
-    s.y1 = std::min(s.y1, s.y0 + (height_ - dy));
-    if (s.empty()) return;
+    if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
     // Row order that stays correct when source and destination overlap.
     const int rows = s.y1 - s.y0, n = s.x1 - s.x0;
     bool backwards = &source == this && (dy > s.y0 || (dy == s.y0 && dx > s.x0));

@@ -23,6 +23,32 @@ bool eraseFirst(List& list, const EntityPtr& e) {
     return true;
 }
 
+/// The entity of a list with the least `distance` among those `accept` takes; the first of equals
+/// wins. `accept` is asked only about an entity nearer than the best so far.
+template <class Distance, class Accept>
+EntityPtr nearestBy(const EntityList& list, Distance&& distance, Accept&& accept) {
+    double best = VNK::NUMBER_MAX_VALUE;
+    EntityPtr near;
+    for (const EntityPtr& n : list) {
+        const double d = distance(*n);
+        if (d < best && accept(*n)) {
+            best = d;
+            near = n;
+        }
+    }
+    return near;
+}
+
+/// The square of the distance from an entity's position to (px, py).
+auto squareDistanceTo(double px, double py) {
+    return [px, py](const Entity& n) {
+        const double dx = n.get_x() - px, dy = n.get_y() - py;
+        return dx * dx + dy * dy;
+    };
+}
+
+bool anyEntity(const Entity&) { return true; }
+
 }  // namespace
 
 Scene::Scene() : sprite(std::make_shared<platform::Sprite>()) {}
@@ -431,35 +457,19 @@ void Scene::collidePointInto(const std::string& type, double pX, double pY, Enti
 EntityPtr Scene::nearestToRect(const std::string& type, double x, double y, double width, double height) {
     auto it = _types.find(type);
     if (it == _types.end()) return nullptr;
-    double best = VNK::NUMBER_MAX_VALUE;
-    EntityPtr near;
-    for (const EntityPtr& n : it->second) {
-        const double d = squareRects(x, y, width, height, n->get_x() - n->originX, n->get_y() - n->originY,
-                                     n->width, n->height);
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near;
+    return nearestBy(
+        it->second,
+        [&](const Entity& n) {
+            return squareRects(x, y, width, height, n.get_x() - n.originX, n.get_y() - n.originY, n.width, n.height);
+        },
+        anyEntity);
 }
 
 EntityPtr Scene::nearestToEntity(const std::string& type, const Entity& e, bool useHitboxes) {
     if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
     auto it = _types.find(type);
     if (it == _types.end()) return nullptr;
-    const double px = e.get_x() - e.originX, py = e.get_y() - e.originY;
-    double best = VNK::NUMBER_MAX_VALUE;
-    EntityPtr near;
-    for (const EntityPtr& n : it->second) {
-        const double dx = n->get_x() - px, dy = n->get_y() - py;
-        const double d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near;
+    return nearestBy(it->second, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY), anyEntity);
 }
 
 EntityPtr Scene::nearestToClass(const std::string& type, const Entity& e, const EntityClass& classType,
@@ -467,39 +477,20 @@ EntityPtr Scene::nearestToClass(const std::string& type, const Entity& e, const 
     if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
     auto it = _types.find(type);
     if (it == _types.end()) return nullptr;
-    const double px = e.get_x() - e.originX, py = e.get_y() - e.originY;
-    double best = VNK::NUMBER_MAX_VALUE;
-    EntityPtr near;
-    for (const EntityPtr& n : it->second) {
-        const double dx = n->get_x() - px, dy = n->get_y() - py;
-        const double d = dx * dx + dy * dy;
-        if (d < best && classType.isInstance && classType.isInstance(*n)) {
-            best = d;
-            near = n;
-        }
-    }
-    return near;
+    return nearestBy(it->second, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY),
+                     [&classType](const Entity& n) { return classType.isInstance && classType.isInstance(n); });
 }
 
 EntityPtr Scene::nearestToPoint(const std::string& type, double x, double y, bool useHitboxes) {
     auto it = _types.find(type);
     if (it == _types.end()) return nullptr;
-    double best = VNK::NUMBER_MAX_VALUE;
-    EntityPtr near;
-    for (const EntityPtr& n : it->second) {
-        double d;
-        if (useHitboxes) {
-            d = squarePointRect(x, y, n->get_x() - n->originX, n->get_y() - n->originY, n->width, n->height);
-        } else {
-            const double dx = n->get_x() - x, dy = n->get_y() - y;
-            d = dx * dx + dy * dy;
-        }
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near;
+    if (!useHitboxes) return nearestBy(it->second, squareDistanceTo(x, y), anyEntity);
+    return nearestBy(
+        it->second,
+        [x, y](const Entity& n) {
+            return squarePointRect(x, y, n.get_x() - n.originX, n.get_y() - n.originY, n.width, n.height);
+        },
+        anyEntity);
 }
 
 double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {

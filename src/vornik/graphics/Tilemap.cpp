@@ -162,7 +162,8 @@ int Tilemap::getTile(int column, int row) {
     return cell(row % _rows, column % _columns);
 }
 
-void Tilemap::setRect(int column, int row, int width, int height, int index) {
+template <class Each>
+void Tilemap::forEachCellOf(int column, int row, int width, int height, Each&& each) {
     column = toColumn(column);
     row = toRow(row);
     width = toColumn(width);
@@ -172,20 +173,15 @@ void Tilemap::setRect(int column, int row, int width, int height, int index) {
     row %= _rows;
     FlagGuard cells(usePositions, false);
     for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) setTile(c, r, index);
+        for (int c = column; c < column + width; ++c) each(c, r);
+}
+
+void Tilemap::setRect(int column, int row, int width, int height, int index) {
+    forEachCellOf(column, row, width, height, [&](int c, int r) { setTile(c, r, index); });
 }
 
 void Tilemap::clearRect(int column, int row, int width, int height) {
-    column = toColumn(column);
-    row = toRow(row);
-    width = toColumn(width);
-    height = toRow(height);
-    if (_columns <= 0 || _rows <= 0) return;
-    column %= _columns;
-    row %= _rows;
-    FlagGuard cells(usePositions, false);
-    for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) clearTile(c, r);
+    forEachCellOf(column, row, width, height, [&](int c, int r) { clearTile(c, r); });
 }
 
 void Tilemap::loadFrom2DArray(std::vector<std::vector<int>> array) {

@@ -96,6 +96,10 @@ private:
     int& cellRef(int row, int column);
     int toColumn(int v) const;
     int toRow(int v) const;
+    /// Calls each(column, row) for the cells of a rectangle given the way setRect takes it (in
+    /// positions when usePositions), its corner wrapped into the map; usePositions is off meanwhile.
+    template <class Each>
+    void forEachCellOf(int column, int row, int width, int height, Each&& each);
 };
 
 }  // namespace vornik::graphics
