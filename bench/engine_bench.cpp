@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Headless.h"
+#include "support/Boxes.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
@@ -20,23 +21,15 @@
 #include "vornik/VNK.h"
 
 using namespace vornik;
+using testsupport::BouncingEntity;
+using testsupport::BoxGraphic;
 
 namespace {
 
-class BoxGraphic : public Graphic {
-public:
-    BoxGraphic(int w, int h, uint32_t argb) : w(w), h(h), argb(argb) { blit = true; }
-    void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override {
-        target.fillRect(platform::Rectangle(point.x + get_x() - camera.x, point.y + get_y() - camera.y, w, h), argb);
-    }
-    int w, h;
-    uint32_t argb;
-};
-
-class Mover : public Entity {
+class Mover : public BouncingEntity {
 public:
     Mover(double x, double y, double vx, double vy, std::string solid)
-        : Entity(x, y, std::make_shared<BoxGraphic>(4, 4, 0xFF80C0FF)), vx(vx), vy(vy), solid(std::move(solid)) {
+        : BouncingEntity(x, y, vx, vy, std::make_shared<BoxGraphic>(4, 4, 0xFF80C0FF)), solid(std::move(solid)) {
         setHitbox(4, 4);
         set_type("mover");
     }
@@ -47,15 +40,6 @@ public:
         clampHorizontal(0, VNK::width - 4);
         clampVertical(0, VNK::height - 4);
     }
-    bool moveCollideX(Entity&) override {
-        vx = -vx;
-        return true;
-    }
-    bool moveCollideY(Entity&) override {
-        vy = -vy;
-        return true;
-    }
-    double vx, vy;
     SolidType solid;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Thrown.h"
+#include "support/TweenClock.h"
 #include "vornik/Entity.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
@@ -20,17 +22,9 @@ using vornik::VNK;
 using vornik::tweens::TweenEvent;
 using vornik::tweens::misc::MultiVarTween;
 using vornik::tweens::misc::Record;
+using testsupport::thrownMessage;
 
 namespace {
-
-std::string message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // An entity that records the order in which its position setters run.
 class Tracked : public Entity {
@@ -47,18 +41,7 @@ public:
     }
 };
 
-class MultiVarTweenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        VNK::fixed = false;
-        VNK::elapsed = 0;
-    }
-    void TearDown() override { VNK::elapsed = 0; }
-    static void step(vornik::Tweener& tweener, double seconds) {
-        VNK::elapsed = seconds;
-        tweener.updateTweens();
-    }
-};
+using MultiVarTweenTest = testsupport::TweenClock;
 
 TEST_F(MultiVarTweenTest, MovesAnEntitysXThroughItsSetter) {
     auto entity = std::make_shared<Tracked>(10.0, 0.0);
@@ -131,7 +114,7 @@ TEST_F(MultiVarTweenTest, AnObjectThatIsGoneIsNoLongerWritten) {
 TEST_F(MultiVarTweenTest, BadValuesThrowTheirMessages) {
     auto entity = std::make_shared<Tracked>(0.0, 0.0);
     auto tween = std::make_shared<MultiVarTween>();
-    EXPECT_EQ(message([&] { tween->tween(entity, static_cast<const vornik::Reflectable*>(nullptr), 1); }),
+    EXPECT_EQ(thrownMessage([&] { tween->tween(entity, static_cast<const vornik::Reflectable*>(nullptr), 1); }),
               "Unsupported MultiVar properties container - use Object containing key/value pairs.");
     EXPECT_FALSE(tween->active);
     EXPECT_TRUE(tween->_vars.empty());
@@ -140,11 +123,11 @@ TEST_F(MultiVarTweenTest, BadValuesThrowTheirMessages) {
     Record object{{"a", 1.0}, {"b", std::numeric_limits<double>::quiet_NaN()}, {"c", std::string("text")}};
     auto target = std::make_shared<Record>(object);
     Record values{{"a", 2.0}, {"b", 3.0}};
-    EXPECT_EQ(message([&] { tween->tween(target, &values, 1); }), "The property \"b\" is not numeric.");
+    EXPECT_EQ(thrownMessage([&] { tween->tween(target, &values, 1); }), "The property \"b\" is not numeric.");
     EXPECT_EQ(tween->_vars, std::vector<std::string>{"a"});
     EXPECT_FALSE(tween->active);
     Record textual{{"c", 1.0}};
-    EXPECT_EQ(message([&] { tween->tween(target, &textual, 1); }), "The property \"c\" is not numeric.");
+    EXPECT_EQ(thrownMessage([&] { tween->tween(target, &textual, 1); }), "The property \"c\" is not numeric.");
 
     // A later successful call replaces everything recorded and starts the tween.
     Record good{{"a", 5.0}};

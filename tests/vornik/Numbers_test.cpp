@@ -9,27 +9,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/Thrown.h"
 #include "vornik/Numbers.h"
 #include "vornik/Reflect.h"
 #include "vornik/RenderMode.h"
 #include "vornik/ds/Either.h"
 
 using namespace vornik;
+using testsupport::thrownMessage;
 
 namespace {
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
-
-template <class F>
-std::string thrownMessage(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 }  // namespace
 

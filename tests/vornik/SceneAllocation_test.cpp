@@ -8,6 +8,7 @@
 #include <new>
 
 #include "scene_fixtures.h"
+#include "support/Boxes.h"
 #include "vornik/masks/Hitbox.h"
 
 namespace {
@@ -34,9 +35,9 @@ using namespace scene_test;
 
 namespace {
 
-class Bouncer : public Entity {
+class Bouncer : public testsupport::BouncingEntity {
 public:
-    Bouncer(double x, double y, double vx, double vy) : Entity(x, y), vx(vx), vy(vy), solid{"wall", "bouncer"} {
+    Bouncer(double x, double y, double vx, double vy) : BouncingEntity(x, y, vx, vy), solid{"wall", "bouncer"} {
         setHitbox(4, 4);
         set_type("bouncer");
     }
@@ -45,15 +46,6 @@ public:
         clampHorizontal(0, 200);
         clampVertical(0, 200);
     }
-    bool moveCollideX(Entity&) override {
-        vx = -vx;
-        return true;
-    }
-    bool moveCollideY(Entity&) override {
-        vy = -vy;
-        return true;
-    }
-    double vx, vy;
     SolidType solid;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TweenClock.h"
 #include "vornik/TweenType.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
@@ -19,27 +20,12 @@ using vornik::tweens::TweenEvent;
 
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testsupport::TweenClock {
 protected:
-    void SetUp() override {
-        VNK::fixed = false;
-        VNK::elapsed = 0;
-    }
-    void TearDown() override {
-        VNK::fixed = false;
-        VNK::elapsed = 0;
-    }
-
     // Records every event the tween dispatches, in order.
     static void record(Tween& tween, std::vector<std::string>& log) {
         for (const std::string& type : {TweenEvent::START, TweenEvent::UPDATE, TweenEvent::FINISH})
             tween.addEventListener(type, [&log](platform::Event& e) { log.push_back(e.type); });
-    }
-
-    // One engine step of the tweener with elapsed seconds.
-    static void step(Tweener& tweener, double seconds) {
-        VNK::elapsed = seconds;
-        tweener.updateTweens();
     }
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Thrown.h"
+#include "support/TweenClock.h"
 #include "vornik/VNK.h"
 #include "vornik/tweens/TweenEvent.h"
 
@@ -14,17 +16,9 @@ using vornik::Tweener;
 using vornik::TweenType;
 using vornik::VNK;
 using vornik::tweens::TweenEvent;
+using testsupport::thrownMessage;
 
 namespace {
-
-std::string message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // The list from head to tail, checking the back links on the way.
 std::vector<Tween*> walk(const Tweener& tweener) {
@@ -39,13 +33,12 @@ std::vector<Tween*> walk(const Tweener& tweener) {
     return out;
 }
 
-class TweenerTest : public ::testing::Test {
+class TweenerTest : public testsupport::TweenClock {
 protected:
     void SetUp() override {
-        VNK::fixed = false;
+        TweenClock::SetUp();
         VNK::elapsed = 0.1;
     }
-    void TearDown() override { VNK::elapsed = 0; }
 };
 
 TEST_F(TweenerTest, AddLinksAtTheHeadAndRemoveKeepsBothWaysLinked) {
@@ -88,11 +81,11 @@ TEST_F(TweenerTest, ClearTweensEmptiesTheListAndUnlinksEveryMember) {
 TEST_F(TweenerTest, ErrorsCarryTheirMessagesAndChangeNothing) {
     Tweener first, second;
     auto tween = first.addTween(std::make_shared<Tween>(1.0));
-    EXPECT_EQ(message([&] { first.addTween(tween); }), "Cannot add a Tween object more than once.");
-    EXPECT_EQ(message([&] { second.addTween(tween); }), "Cannot add a Tween object more than once.");
-    EXPECT_EQ(message([&] { second.removeTween(tween); }), "Core object does not contain Tween.");
+    EXPECT_EQ(thrownMessage([&] { first.addTween(tween); }), "Cannot add a Tween object more than once.");
+    EXPECT_EQ(thrownMessage([&] { second.addTween(tween); }), "Cannot add a Tween object more than once.");
+    EXPECT_EQ(thrownMessage([&] { second.removeTween(tween); }), "Core object does not contain Tween.");
     auto loose = std::make_shared<Tween>(1.0);
-    EXPECT_EQ(message([&] { first.removeTween(loose); }), "Core object does not contain Tween.");
+    EXPECT_EQ(thrownMessage([&] { first.removeTween(loose); }), "Core object does not contain Tween.");
     EXPECT_EQ(walk(first), std::vector<Tween*>{tween.get()});
     EXPECT_FALSE(second.get_hasTween());
 }

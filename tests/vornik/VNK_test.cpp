@@ -13,6 +13,7 @@
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "platform/Png.h"
+#include "support/Thrown.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
@@ -24,19 +25,10 @@
 #include "vornik/tweens/misc/MultiVarTween.h"
 
 using namespace vornik;
+using testsupport::thrownMessage;
 using tweens::misc::Record;
 
 namespace {
-
-template <class F>
-std::string thrownMessage(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // ---- Random --------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Headless.h"
+#include "support/Boxes.h"
 #include "support/Golden.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
@@ -20,21 +21,10 @@
 #include "vornik/utils/Input.h"
 
 using namespace vornik;
+using testsupport::BouncingEntity;
+using testsupport::BoxGraphic;
 
 namespace {
-
-/// A software graphic that fills its box with one colour.
-class BoxGraphic : public Graphic {
-public:
-    BoxGraphic(int w, int h, uint32_t argb) : w(w), h(h), argb(argb) { blit = true; }
-    void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override {
-        target.fillRect(platform::Rectangle(point.x + get_x() - camera.x * scrollX,
-                                            point.y + get_y() - camera.y * scrollY, w, h),
-                        argb);
-    }
-    int w, h;
-    uint32_t argb;
-};
 
 /// The game as the real one starts: 704 × 704, software drawing, scale 2.
 class DemoGame : public Engine {
@@ -93,11 +83,11 @@ TEST_F(DemoTest, LayersDrawHighestFirstAndTheStageShowsThrough) {
 }
 
 /// A box that flies straight, bounces off the screen edges and off other balls.
-class Ball : public Entity {
+class Ball : public BouncingEntity {
 public:
     static constexpr const char* CLASS_PATH = "Ball";
     Ball(double x, double y, double vx, double vy, uint32_t argb)
-        : Entity(x, y, std::make_shared<BoxGraphic>(8, 8, argb)), vx(vx), vy(vy) {
+        : BouncingEntity(x, y, vx, vy, std::make_shared<BoxGraphic>(8, 8, argb)) {
         setHitbox(8, 8);
         set_type("ball");
     }
@@ -109,18 +99,6 @@ public:
         clampHorizontal(0, VNK::width - 8);
         clampVertical(0, VNK::height - 8);
     }
-    bool moveCollideX(Entity&) override {
-        vx = -vx;
-        ++bounces;
-        return true;
-    }
-    bool moveCollideY(Entity&) override {
-        vy = -vy;
-        ++bounces;
-        return true;
-    }
-    double vx, vy;
-    int bounces = 0;
 };
 
 struct DemoRun {
