@@ -162,14 +162,11 @@ bool ColorTransform::isIdentity() const {
            redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
 }
 
-namespace {
-// Truncates like an integer channel store; NaN becomes 0.
-inline uint32_t channel(double v) {
+uint32_t ColorTransform::channel(double v) {
     if (!(v > 0)) return 0;
     if (v >= 255) return 255;
     return uint32_t(v);
 }
-}  // namespace
 
 uint32_t ColorTransform::get_color() const {
     return (channel(redOffset) << 16) | (channel(greenOffset) << 8) | channel(blueOffset);

@@ -105,6 +105,8 @@ struct ColorTransform {
     bool isIdentity() const;
     /// Transforms one straight ARGB pixel.
     uint32_t apply(uint32_t argb) const;
+    /// A transformed channel as it is stored: truncated toward zero into 0..255, NaN as 0.
+    static uint32_t channel(double v);
 };
 
 }  // namespace platform

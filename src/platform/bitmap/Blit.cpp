@@ -20,24 +20,16 @@ Scratch& scratch() {
     return s;
 }
 
-namespace {
-inline uint8_t lutChannel(double v) {
-    if (!(v > 0)) return 0;
-    if (v >= 255) return 255;
-    return uint8_t(v);
-}
-}  // namespace
-
 void ChannelLut::build(const ColorTransform* ct, double alpha) {
     if (std::isnan(alpha)) alpha = 0;
     identity = (!ct || ct->isIdentity()) && alpha == 1;
     ColorTransform id;
     const ColorTransform& t = ct ? *ct : id;
     for (int v = 0; v < 256; ++v) {
-        a[v] = lutChannel((double(v) * t.alphaMultiplier + t.alphaOffset) * alpha);
-        r[v] = lutChannel(double(v) * t.redMultiplier + t.redOffset);
-        g[v] = lutChannel(double(v) * t.greenMultiplier + t.greenOffset);
-        b[v] = lutChannel(double(v) * t.blueMultiplier + t.blueOffset);
+        a[v] = uint8_t(ColorTransform::channel((double(v) * t.alphaMultiplier + t.alphaOffset) * alpha));
+        r[v] = uint8_t(ColorTransform::channel(double(v) * t.redMultiplier + t.redOffset));
+        g[v] = uint8_t(ColorTransform::channel(double(v) * t.greenMultiplier + t.greenOffset));
+        b[v] = uint8_t(ColorTransform::channel(double(v) * t.blueMultiplier + t.blueOffset));
     }
 }
 
