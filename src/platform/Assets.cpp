@@ -236,6 +236,7 @@ std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
 }
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache) {
+    if (auto font = Font::embedded(id)) return font;
     return load(store().fonts, id, AssetType::FONT, useCache,
                 [](const std::vector<uint8_t>& b) { return Font::fromBytes(b); });
 }

@@ -81,6 +81,7 @@ public:
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
+    /// A font built into the program (Font::embedded) comes first, whatever the libraries hold.
     static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
     static std::optional<std::string> getText(const std::string& id);
     static std::optional<ByteArray> getBytes(const std::string& id);

@@ -122,6 +122,21 @@ TEST_F(AssetsTest, KindsAndLibraryOrder) {
     EXPECT_EQ(bytes->toString(), "d");
 }
 
+TEST_F(AssetsTest, BuiltInFontNeedsNoLibraryAndComesFirst) {
+    const std::string id = "font/04B_03__.ttf";
+    auto font = Assets::getFont(id);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, Font::embedded(id));
+    EXPECT_TRUE(traced.empty());
+
+    // A library entry of the same id, even a broken one, does not replace it.
+    auto lib = std::make_shared<MemoryAssetLibrary>();
+    lib->add(id, AssetType::FONT, {0, 1, 0, 0, 9});
+    Assets::registerLibrary("default", lib);
+    EXPECT_EQ(Assets::getFont(id, false), font);
+    EXPECT_TRUE(traced.empty());
+}
+
 TEST_F(AssetsTest, DefaultLibraryIsMadeOnFirstRequest) {
     int made = 0;
     Assets::setDefaultLibraryFactory([&] {

@@ -56,9 +56,8 @@ bool toInt(const MemberValue& v, int& out) {
 
 const std::string* toText(const MemberValue& v) { return std::get_if<std::string>(&v); }
 
-/// The font of an asset name: the program's built-in fonts first, then the asset store.
+/// The font of an asset name (the asset store serves the program's built-in fonts first).
 std::shared_ptr<platform::Font> fetchFont(const std::string& assetName) {
-    if (auto f = platform::Font::embedded(assetName)) return f;
     if (auto f = platform::Assets::getFont(assetName)) return f;
     throw std::runtime_error("Font not found: " + assetName);
 }
