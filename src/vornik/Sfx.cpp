@@ -180,14 +180,15 @@ double Sfx::getPan(const std::string& type) {
 
 void Sfx::setVolume(const std::string& type, double volume) {
     _typeTransforms.try_emplace(type).first->second.volume = atLeastZero(volume);
-    auto it = _typePlaying.find(type);
-    if (it == _typePlaying.end()) return;
-    const std::vector<Sfx*> playing = it->second;
-    for (Sfx* sfx : playing) sfx->applyType();
+    applyTypeToPlaying(type);
 }
 
 void Sfx::setPan(const std::string& type, double pan) {
     _typeTransforms.try_emplace(type).first->second.pan = clampPan(pan);
+    applyTypeToPlaying(type);
+}
+
+void Sfx::applyTypeToPlaying(const std::string& type) {
     auto it = _typePlaying.find(type);
     if (it == _typePlaying.end()) return;
     const std::vector<Sfx*> playing = it->second;

@@ -93,6 +93,8 @@ private:
     void listen();
     void unlisten();
     void applyType();
+    /// Applies a type's volume and pan anew to its playing effects.
+    static void applyTypeToPlaying(const std::string& type);
 
     platform::ListenerId listenerId_ = 0;
 };
