@@ -34,4 +34,32 @@ std::size_t findEnumCase(std::string_view name, std::initializer_list<EnumCase> 
     throw std::runtime_error("Invalid constructor");
 }
 
+NamedValues::NamedValues(std::initializer_list<std::pair<std::string, MemberValue>> fields) {
+    for (const auto& [name, value] : fields) set(name, value);
+}
+
+const MemberValue* NamedValues::get(std::string_view name) const {
+    for (const auto& field : fields_)
+        if (field.first == name) return &field.second;
+    return nullptr;
+}
+
+void NamedValues::set(const std::string& name, MemberValue value) {
+    for (auto& field : fields_)
+        if (field.first == name) {
+            field.second = std::move(value);
+            return;
+        }
+    fields_.emplace_back(name, std::move(value));
+}
+
+bool NamedValues::remove(std::string_view name) {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it->first == name) {
+            fields_.erase(it);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace vornik

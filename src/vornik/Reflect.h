@@ -21,6 +21,26 @@ double memberNumber(const MemberValue& v);
 /// The value in the engine's text form (numbers as numberToString, nothing as "null").
 std::string memberText(const MemberValue& v);
 
+/// Named values listed in the order they were first set; setting a name again keeps its place.
+class NamedValues {
+public:
+    NamedValues() = default;
+    NamedValues(std::initializer_list<std::pair<std::string, MemberValue>> fields);
+
+    /// True when there is the field, even with no value.
+    bool has(std::string_view name) const { return get(name) != nullptr; }
+    /// The field's value, or null when there is no such field.
+    const MemberValue* get(std::string_view name) const;
+    /// Replaces the field's value, or adds the field at the end.
+    void set(const std::string& name, MemberValue value);
+    /// Removes a field; false when there was none.
+    bool remove(std::string_view name);
+    const std::vector<std::pair<std::string, MemberValue>>& fields() const { return fields_; }
+
+private:
+    std::vector<std::pair<std::string, MemberValue>> fields_;
+};
+
 /// One case of an enumeration for by-name creation: its name and how many arguments it takes.
 struct EnumCase {
     std::string_view name;

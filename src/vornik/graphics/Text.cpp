@@ -14,29 +14,6 @@ namespace vornik::graphics {
 using platform::TextField;
 using platform::TextFormat;
 
-// --------------------------------------------------------------- TextOptions
-
-TextOptions::TextOptions(std::initializer_list<std::pair<std::string, MemberValue>> fields) {
-    for (const auto& [name, value] : fields) set(name, value);
-}
-
-bool TextOptions::has(std::string_view name) const { return get(name) != nullptr; }
-
-const MemberValue* TextOptions::get(std::string_view name) const {
-    for (const auto& f : fields_)
-        if (f.first == name) return &f.second;
-    return nullptr;
-}
-
-void TextOptions::set(const std::string& name, MemberValue value) {
-    for (auto& f : fields_)
-        if (f.first == name) {
-            f.second = std::move(value);
-            return;
-        }
-    fields_.emplace_back(name, std::move(value));
-}
-
 namespace {
 
 bool truthy(const MemberValue& v) {

@@ -26,21 +26,9 @@ namespace vornik::graphics {
 
 /// A record of named values kept in the order they were first set: the
 /// options of a text, or the members of a style.
-class TextOptions {
+class TextOptions : public NamedValues {
 public:
-    TextOptions() = default;
-    TextOptions(std::initializer_list<std::pair<std::string, MemberValue>> fields);
-
-    /// True when the record has the field, even with no value.
-    bool has(std::string_view name) const;
-    /// The field's value, or null when the record lacks it.
-    const MemberValue* get(std::string_view name) const;
-    /// Replaces the field's value, or adds the field at the end.
-    void set(const std::string& name, MemberValue value);
-    const std::vector<std::pair<std::string, MemberValue>>& fields() const { return fields_; }
-
-private:
-    std::vector<std::pair<std::string, MemberValue>> fields_;
+    using NamedValues::NamedValues;
 };
 
 /// What a style is given as: a text format (kept as the very object) or a

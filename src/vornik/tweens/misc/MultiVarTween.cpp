@@ -96,39 +96,14 @@ bool MultiVarTween::getMember(std::string_view name, MemberValue& out, bool prop
     return Tween::getMember(name, out, property);
 }
 
-Record::Record(std::initializer_list<std::pair<std::string, MemberValue>> fields) {
-    for (const auto& [name, value] : fields) set(name, value);
-}
-
-void Record::set(const std::string& name, MemberValue value) {
-    for (auto& field : fields_)
-        if (field.first == name) {
-            field.second = std::move(value);
-            return;
-        }
-    fields_.emplace_back(name, std::move(value));
-}
-
-bool Record::remove(std::string_view name) {
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (it->first == name) {
-            fields_.erase(it);
-            return true;
-        }
-    return false;
-}
-
 void Record::memberNames(std::vector<std::string>& out) const {
-    for (const auto& field : fields_) out.push_back(field.first);
+    for (const auto& field : fields_.fields()) out.push_back(field.first);
 }
 
 bool Record::getMember(std::string_view name, MemberValue& out, bool) const {
-    for (const auto& field : fields_)
-        if (field.first == name) {
-            out = field.second;
-            return true;
-        }
-    return false;
+    const MemberValue* value = fields_.get(name);
+    if (value) out = *value;
+    return value != nullptr;
 }
 
 bool Record::setMember(std::string_view name, const MemberValue& value, bool) {

@@ -66,12 +66,12 @@ private:
 class Record : public Reflectable {
 public:
     Record() = default;
-    Record(std::initializer_list<std::pair<std::string, MemberValue>> fields);
+    Record(std::initializer_list<std::pair<std::string, MemberValue>> fields) : fields_(fields) {}
 
     /// Sets a field, appending it when new.
-    void set(const std::string& name, MemberValue value);
+    void set(const std::string& name, MemberValue value) { fields_.set(name, std::move(value)); }
     /// Removes a field; false when there was none.
-    bool remove(std::string_view name);
+    bool remove(std::string_view name) { return fields_.remove(name); }
 
     std::string classPath() const override { return "Object"; }
     void memberNames(std::vector<std::string>& out) const override;
@@ -79,7 +79,7 @@ public:
     bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 
 private:
-    std::vector<std::pair<std::string, MemberValue>> fields_;
+    NamedValues fields_;
 };
 
 }  // namespace vornik::tweens::misc
