@@ -79,6 +79,9 @@ TEST_F(DemoTest, LayersDrawHighestFirstAndTheStageShowsThrough) {
     EXPECT_EQ(window.getPixel32(2 * 100, 2 * 100) & 0xFFFFFF, 0x20CC20u);
     EXPECT_EQ(window.getPixel32(2 * 150, 2 * 150) & 0xFFFFFF, 0x2020CCu);
     EXPECT_EQ(window.getPixel32(2 * 300, 2 * 300) & 0xFFFFFF, 0x333333u);
+    // That grey is the stage's: the screen bitmap itself is transparent there.
+    EXPECT_EQ(VNK::buffer->getPixel32(300, 300), 0x00333333u);
+    EXPECT_EQ(VNK::buffer->getPixel32(230, 60), 0x80FFFFFFu);
     EXPECT_TRUE(testsupport::matchesGolden(window, "vornik/engine_layers", 1));
 }
 

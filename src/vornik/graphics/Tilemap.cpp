@@ -128,7 +128,8 @@ void Tilemap::setTile(int column, int row, int index) {
     column = toColumn(column);
     row = toRow(row);
     if (_columns <= 0 || _rows <= 0) return;
-    if (index >= 0 && _setCount > 0) index %= _setCount;
+    // Reduced keeping the sign, so other negative indices stay empty; -1 always stays -1.
+    if (index != -1 && _setCount > 0) index %= _setCount;
     column %= _columns;
     row %= _rows;
     if (column < 0 || row < 0) return;  // outside the map

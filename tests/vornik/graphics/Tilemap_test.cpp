@@ -208,6 +208,15 @@ TEST_F(TilemapTest, TileSetIndicesAndOddTileSets) {
     EXPECT_EQ(cellPixel(one, 1, 0), tileColor(0));
 }
 
+TEST_F(TilemapTest, NegativeIndicesReduceKeepingTheirSign) {
+    Tilemap map(set8, 48, 16, 16, 16);
+    map.setTile(0, 0, -9);
+    map.setTile(1, 0, -2);
+    map.setTile(2, 0, -1);
+    EXPECT_EQ(map.saveToString(), "-1,-2,-1");
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cellPixel(map, c, 0), 0u) << c;
+}
+
 TEST_F(TilemapTest, ShortRowsFromAnArrayReadAsZero) {
     Tilemap map(set8, 48, 32, 16, 16);
     map.loadFrom2DArray({{1}});
