@@ -367,6 +367,11 @@ public:
         if (items.empty()) throw std::runtime_error(CHOOSE_EMPTY);
         return items[size_t(rand(int(items.size())))];
     }
+    /// An array first: one of its elements; the further arguments are ignored.
+    template <class T, class First, class... Rest>
+    static T choose(const std::vector<T>& items, const First&, const Rest&...) {
+        return choose(items);
+    }
     /// One of the arguments, chosen with the seeded generator.
     template <class T, class... Rest>
     static T choose(const T& first, const Rest&... rest) {

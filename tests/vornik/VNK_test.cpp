@@ -74,6 +74,11 @@ TEST(VNKRandom, ChooseAndShuffleFollowTheSeed) {
     EXPECT_EQ(VNK::choose(std::vector<int>{7}), 7);
     EXPECT_EQ(VNK::choose(std::string("x")), "x");
     EXPECT_NE(VNK::_seed, 99);  // a single argument still advances the generator
+    // An array first: one of its elements, the further arguments ignored.
+    for (int i = 0; i < 20; ++i) {
+        int v = VNK::choose(std::vector<int>{1, 2}, 3);
+        EXPECT_TRUE(v == 1 || v == 2) << v;
+    }
 
     std::vector<int> one{4};
     VNK::set_randomSeed(5);
