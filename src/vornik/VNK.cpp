@@ -79,6 +79,7 @@ RenderMode VNK::set_renderMode(RenderMode value) {
 }
 
 void VNK::resize(int w, int h) {
+    if (!screen) throw std::logic_error("VNK::resize needs the screen");
     width = toInt(w / screen->get_fullScaleX());
     height = toInt(h / screen->get_fullScaleY());
     halfWidth = width * 0.5;

@@ -345,6 +345,15 @@ TEST(VNKState, LogAndWatchReachOnlyAnExistingConsole) {
     VNK::_console.reset();
 }
 
+TEST(VNKState, StageAndScreenOperationsNeedTheirObjects) {
+    // Without a screen (no engine yet) resize refuses instead of failing on nothing.
+    auto saved = std::move(VNK::screen);
+    const int width = VNK::width;
+    EXPECT_THROW(VNK::resize(704, 704), std::logic_error);
+    EXPECT_EQ(VNK::width, width);
+    VNK::screen = std::move(saved);
+}
+
 // ---- Engine-bound state: tween, alarm, timeFlag, scene ------------------------------------
 
 class Game : public Engine {
