@@ -383,6 +383,15 @@ public:
 
     static constexpr const char* CHOOSE_EMPTY = "Can't choose a random element on an empty array";
 
+    /// VNK's statics read and written by name (class name "VNK"). Numbers,
+    /// flags and texts have value forms; objects read as their class path or
+    /// null. With property semantics, reading `random` advances the generator
+    /// and reading `console` creates the console; writing `volume`, `pan` or
+    /// `fullscreen` always goes through their setters, and `randomSeed` and
+    /// `time` do with property semantics (otherwise they are stored plainly).
+    /// Tweening it (VNK::tween) moves the statics, `rate` say.
+    static const std::shared_ptr<Reflectable>& members();
+
     /// The text or number form of any loggable value.
     static MemberValue toMemberValue(std::nullptr_t) { return std::monostate{}; }
     static MemberValue toMemberValue(bool v) { return v; }

@@ -354,6 +354,55 @@ TEST(VNKState, StageAndScreenOperationsNeedTheirObjects) {
     VNK::screen = std::move(saved);
 }
 
+TEST(VNKState, StaticsByName) {
+    Reflectable& vnk = *VNK::members();
+    EXPECT_EQ(vnk.classPath(), "VNK");
+    MemberValue v;
+    ASSERT_TRUE(vnk.getMember("VERSION", v));
+    EXPECT_EQ(v, MemberValue(std::string("2.5.3")));
+    ASSERT_TRUE(vnk.getMember("INT_MIN_VALUE", v));
+    EXPECT_EQ(v, MemberValue(-2147483647 - 1));
+    EXPECT_FALSE(vnk.getMember("nothing", v));
+
+    // random advances the generator only when read as a property.
+    VNK::set_randomSeed(1);
+    ASSERT_TRUE(vnk.getMember("random", v, false));
+    EXPECT_EQ(VNK::_seed, 1);
+    ASSERT_TRUE(vnk.getMember("random", v, true));
+    EXPECT_EQ(v, MemberValue(16807 / 2147483647.0));
+
+    // randomSeed goes through its setter only with property semantics.
+    ASSERT_TRUE(vnk.setMember("randomSeed", 0, true));
+    EXPECT_EQ(VNK::randomSeed, 1);
+    EXPECT_EQ(VNK::_seed, 1);
+    ASSERT_TRUE(vnk.setMember("randomSeed", 0, false));
+    EXPECT_EQ(VNK::randomSeed, 0);
+    EXPECT_EQ(VNK::_seed, 1);
+
+    // volume and pan always go through their setters.
+    ASSERT_TRUE(vnk.setMember("pan", 3.0, false));
+    EXPECT_EQ(VNK::get_pan(), 1);
+    EXPECT_EQ(VNK::_soundTransform.pan, 1);
+    VNK::set_pan(0);
+
+    // console: reading creates it.
+    ASSERT_FALSE(VNK::consoleEnabled());
+    ASSERT_TRUE(vnk.getMember("console", v));
+    EXPECT_TRUE(VNK::consoleEnabled());
+    VNK::_console.reset();
+
+    // The statics can be tweened like any object's members.
+    const double rate = VNK::rate;
+    Record values{{"rate", 0.5}};
+    auto tween = std::make_shared<tweens::misc::MultiVarTween>();
+    tween->tween(VNK::members(), &values, 1);
+    VNK::elapsed = 0.5;
+    tween->update();
+    EXPECT_DOUBLE_EQ(VNK::rate, rate + (0.5 - rate) * 0.5);
+    VNK::rate = rate;
+    VNK::elapsed = 0;
+}
+
 // ---- Engine-bound state: tween, alarm, timeFlag, scene ------------------------------------
 
 class Game : public Engine {
