@@ -405,3 +405,52 @@ TEST_F(EngineTest, InputFollowsTheStageAndRollsOverEachStep) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A scene that adds an entity in begin and reports its member count when it first updates.
+class SpawningScene : public Scene {
+public:
+    void begin() override { add(std::make_shared<Entity>()); }
+    void update() override {
+        if (countAtFirstUpdate < 0) countAtFirstUpdate = get_count();
+        Scene::update();
+    }
+    int countAtFirstUpdate = -1;
+};
+
+TEST_F(EngineTest, LeavingSceneClearsItsTweensAndJoinsItsQueueNewSceneStartsFilled) {
+    start();
+    auto a = std::make_shared<Scene>();
+    game->set_scene(a);
+    app->frame(17);
+
+    a->autoClear = true;
+    VNK::alarm(10, nullptr, TweenType::Persist, a);
+    ASSERT_TRUE(a->get_hasTween());
+    auto queued = std::make_shared<Entity>();
+    a->add(queued);  // joins at the switch, with the leaving scene's last lists
+
+    auto b = std::make_shared<SpawningScene>();
+    game->set_scene(b);
+    app->frame(17);
+    EXPECT_FALSE(a->get_hasTween());
+    EXPECT_EQ(queued->get_scene(), a.get());
+    EXPECT_EQ(a->sprite->parent(), nullptr);
+    EXPECT_EQ(b->countAtFirstUpdate, 1);  // added in begin: a member before the first update
+}
+
+TEST_F(EngineTest, FixedStepFrameTimeAfterAPauseIncludesThePause) {
+    start(704, 704, true);
+    app->frame(20);
+    ASSERT_EQ(game->renders, 1);
+    game->paused = true;
+    for (int i = 0; i < 10; ++i) app->frame(20);
+    EXPECT_EQ(game->renders, 1);
+    game->paused = false;
+    app->frame(20);
+    ASSERT_EQ(game->renders, 2);
+    EXPECT_EQ(game->frameList().back(), 220);
+}
+
+}  // namespace

@@ -162,6 +162,19 @@ TEST_F(ScreenTest, ShakeKeepsTheLongerTimeAndRestoresThePosition) {
     EXPECT_EQ(screen().get_x(), 7);
 }
 
+TEST_F(ScreenTest, SmoothingReachesBothBitmapsAndAResizeDropsIt) {
+    start();
+    screen().set_smoothing(true);
+    EXPECT_TRUE(screen().get_smoothing());
+    EXPECT_TRUE(screen().bitmaps()[0]->smoothing);
+    EXPECT_TRUE(screen().bitmaps()[1]->smoothing);
+    screen().set_scale(4);
+    app->frame(17);  // the render resizes: new bitmaps start unsmoothed
+    EXPECT_EQ(screen().bitmaps()[0]->bitmapData->width(), 176);
+    EXPECT_FALSE(screen().get_smoothing());
+    EXPECT_FALSE(screen().bitmaps()[1]->smoothing);
+}
+
 TEST_F(ScreenTest, CaptureCopiesTheFrameOnView) {
     start();
     auto image = screen().capture();
