@@ -21,15 +21,18 @@ GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
 
 GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
     if (std::find(_graphics.begin(), _graphics.end(), graphic) == _graphics.end()) return graphic;
+    // The argument may refer into _graphics itself (an element of
+    // get_children()), which the rebuild below clears: hold it first.
+    GraphicPtr held = graphic;
     _temp.clear();
     for (auto& g : _graphics) {
-        if (g == graphic) --_count;
+        if (g == held) --_count;
         else _temp.push_back(g);
     }
     _graphics.swap(_temp);
     _temp.clear();
     updateCheck();
-    return graphic;
+    return held;
 }
 
 void Graphiclist::removeAt(int index) {

@@ -97,6 +97,20 @@ TEST(Graphiclist, RemovalTakesEveryOccurrenceAndRemoveAtWrapsByIndexSign) {
     EXPECT_EQ(empty.get_count(), 0);
 }
 
+TEST(Graphiclist, RemovingAnElementOfItsOwnChildrenIsSafe) {
+    // The argument refers into the list's own array, and the list holds the
+    // only other reference: the removed graphic must still come back whole.
+    Graphiclist list;
+    list.add(probe(true, true));
+    list.add(probe());
+    const GraphicPtr removed = list.remove(list.get_children()[0]);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed.use_count(), 1);
+    EXPECT_TRUE(removed->active);
+    EXPECT_EQ(list.get_count(), 1);
+    EXPECT_FALSE(list.active);
+}
+
 TEST(Graphiclist, HandsOnOffsetPointAndScrolledCamera) {
     auto rel = probe(), abs = probe(), hidden = probe(true, true);
     abs->relative = false;
