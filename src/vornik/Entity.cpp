@@ -324,6 +324,9 @@ double Entity::distanceToRect(double rx, double ry, double rwidth, double rheigh
 // ---------------------------------------------------------------- movement
 
 void Entity::moveBy(double dx, double dy, const SolidType& solidType, bool sweep) {
+    // A movement that is not a number, or infinite, has no pixel to walk to: it moves nothing.
+    if (!std::isfinite(dx)) dx = 0;
+    if (!std::isfinite(dy)) dy = 0;
     _moveX += dx;
     _moveY += dy;
     double mx = std::floor(_moveX + 0.5);

@@ -1,5 +1,6 @@
 #include "vornik/Screen.h"
 
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 
@@ -19,10 +20,16 @@ constexpr double PI = 3.141592653589793;
 bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
 
 /// A uniform integer in [0, bound) from the system's generator; 0 when bound ≤ 0.
-int systemRandomInt(int bound) {
-    if (bound <= 0) return 0;
-    int r = toInt(platform::System::random() * bound);
-    return r < bound ? r : bound - 1;
+/// A shake offset in -magnitude .. magnitude from the system's generator,
+/// worked out in 64 bits so that no magnitude overflows.
+int shakeOffset(int magnitude) {
+    const int64_t bound = 2 * int64_t(magnitude) + 1;
+    int64_t r = 0;
+    if (bound > 0) {
+        r = int64_t(platform::System::random() * double(bound));
+        if (r >= bound) r = bound - 1;
+    }
+    return toInt(double(r - magnitude));
 }
 
 }  // namespace
@@ -109,9 +116,8 @@ void Screen::updateTransformation() {
 
 void Screen::update() {
     if (_shakeTime > 0) {
-        int bound = 2 * _shakeMagnitude + 1;
-        int sx = systemRandomInt(bound) - _shakeMagnitude;
-        int sy = systemRandomInt(bound) - _shakeMagnitude;
+        const int sx = shakeOffset(_shakeMagnitude);
+        const int sy = shakeOffset(_shakeMagnitude);
         set_x(x_ - _shakeX + sx);
         set_y(y_ - _shakeY + sy);
         _shakeX = sx;

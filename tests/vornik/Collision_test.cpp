@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -253,6 +254,19 @@ TEST_F(Collision, BlockedMovesPerAxis) {
     w->moveBy(5, 5, SolidType{"solid", "boundary"});
     EXPECT_EQ(w->x, 8);
     EXPECT_EQ(w->y, 9);
+}
+
+TEST_F(Collision, NonFiniteMovesMoveNothingAndEnd) {
+    auto w = put("", 0, 0, 10, 10);
+    put("solid", 0, 40, 10, 10);
+    const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+    for (double v : bad) {
+        w->moveBy(v, v, "solid", true);
+        w->moveBy(v, 2, "solid", false);
+    }
+    EXPECT_EQ(w->x, 0);
+    EXPECT_EQ(w->y, 6);
+    EXPECT_EQ(w->_moveX, 0);
 }
 
 TEST_F(Collision, MoveHelpers) {

@@ -160,6 +160,16 @@ TEST_F(ScreenTest, ShakeKeepsTheLongerTimeAndRestoresThePosition) {
     screen().shakeStop();
     screen().update();
     EXPECT_EQ(screen().get_x(), 7);
+
+    // The largest magnitudes stay within their bounds (no overflow).
+    screen().shake(2147483647, 0.1);
+    screen().update();
+    EXPECT_GE(screen().shakeX(), -2147483647);
+    screen().shake(-2147483647 - 1, 0.1);
+    screen().update();
+    EXPECT_EQ(screen().shakeX(), 2147483647);
+    screen().shakeStop();
+    screen().update();
 }
 
 TEST_F(ScreenTest, SmoothingReachesBothBitmapsAndAResizeDropsIt) {
