@@ -38,8 +38,10 @@ public:
 
     void update() override;
     void destroy() override;
-    /// Moves point by the list's offset and scales camera by its scroll
-    /// factors, in place, and draws every visible graphic in order.
+    /// Draws every visible graphic in order, handing it the point moved by
+    /// the list's offset and the camera scaled by its scroll factors. Both
+    /// are copies: the caller's point and camera (a scene's camera) stay as
+    /// they were.
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
     void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) override;
 

@@ -26,6 +26,12 @@ Spritemap::Spritemap(const std::string& asset, int frameWidth, int frameHeight, 
     setup(type, frameWidth, frameHeight, std::move(callback));
 }
 
+Spritemap::~Spritemap() {
+    for (auto& entry : _anims)
+        if (entry.second->get_parent() == this) entry.second->set_parent(nullptr);
+    if (_anim && _anim->get_parent() == this) _anim->set_parent(nullptr);
+}
+
 void Spritemap::setup(const TileType& source, int frameWidth, int frameHeight, Callback callback) {
     rate = 1;
     complete = true;

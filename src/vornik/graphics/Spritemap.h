@@ -28,6 +28,9 @@ public:
                        Callback callback = {});
     /// The cached bitmap of an asset name; throws "Image not found: <name>" when there is none.
     explicit Spritemap(const std::string& asset, int frameWidth = 0, int frameHeight = 0, Callback callback = {});
+    /// Animations that outlive the sprite map (one that add() returned and a
+    /// caller kept) lose their parent, so that their play() does nothing.
+    ~Spritemap() override;
 
     /// Whether the current animation has ended (or nothing plays).
     bool complete = true;

@@ -235,4 +235,19 @@ TEST_F(SpritemapTest, OddPlaybackEndsQuietly) {
     EXPECT_EQ(idle.get_frame(), 1);
 }
 
+TEST_F(SpritemapTest, AnimationKeptPastItsSpriteMapPlaysNothing) {
+    std::shared_ptr<Animation> walk, unnamed;
+    {
+        Spritemap s(sheet, 16, 16);
+        walk = s.add("walk", {0, 1}, 4);
+        unnamed = std::make_shared<Animation>(std::nullopt, std::vector<int>{1, 2}, 4, true, &s);
+        unnamed->play();
+        ASSERT_EQ(s.get_anim(), unnamed);
+    }
+    EXPECT_EQ(walk->get_parent(), nullptr);
+    EXPECT_EQ(unnamed->get_parent(), nullptr);
+    walk->play(true);
+    unnamed->play(true);
+}
+
 }  // namespace
