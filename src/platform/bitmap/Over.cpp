@@ -1,8 +1,9 @@
 // Source-over compositing of straight ARGB rows: the hot path of sprite
 // drawing. Groups of fully transparent source pixels are skipped, fully
-// opaque groups are stored, and mixed groups are blended in SIMD: 16-bit
-// arithmetic over an opaque destination, single-precision division
-// otherwise. The per-pixel kernel below computes exactly the same values.
+// opaque groups are stored, and mixed groups are blended in SIMD (SSE2,
+// AVX2 or AVX-512, whichever is widest): 16-bit arithmetic over an opaque
+// destination, single-precision division where both alphas are partial.
+// The per-pixel kernel below computes exactly the same values.
 
 #include <cstring>
 
@@ -51,6 +52,11 @@ namespace {
 
 [[maybe_unused]] void overRowScalar(uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) dst[i] = blendOver(dst[i], src[i]);
+}
+
+[[maybe_unused]] void overRectScalar(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n,
+                                     int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowScalar(dst, src, n);
 }
 
 #if VORNIK_X86
@@ -225,6 +231,122 @@ void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t s
 
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw")
+// These targets include FMA: keep every rounding step of the per-pixel
+// kernel (no contraction of its separate multiplies and adds).
+#pragma GCC optimize("fp-contract=off")
+// GCC 12's AVX-512 headers fill unused lanes from self-initialised variables.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The same forms over sixteen pixels, with masks for short rows and a
+// fourth form for groups over partly covered pixels where no pixel needs
+// the division.
+
+inline __m512i extractByte(__m512i v, char k) {
+    const char z = char(0x80);
+    const __m128i lane = _mm_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z, char(k + 12), z, z, z);
+    return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(lane));
+}
+
+// The blend of sixteen pixels by overGeneral8's operations, lane for lane.
+// Lanes with both alphas 0 divide by zero; the caller replaces them, with
+// every lane whose result is just the source or the destination.
+inline __m512i blendGeneral16(__m512i s, __m512i d) {
+    const __m512 f255 = _mm512_set1_ps(255.0f);
+    const __m512 half = _mm512_set1_ps(0.5f);
+    __m512 fsa = _mm512_cvtepi32_ps(_mm512_srli_epi32(s, 24));
+    __m512 fda = _mm512_cvtepi32_ps(_mm512_srli_epi32(d, 24));
+    __m512 ws = _mm512_mul_ps(fsa, f255);
+    __m512 wd = _mm512_mul_ps(fda, _mm512_sub_ps(f255, fsa));
+    __m512 ao = _mm512_add_ps(ws, wd);
+    __m512 inv = _mm512_div_ps(_mm512_set1_ps(1.0f), ao);
+    auto chan = [&](char k) {
+        __m512 sc = _mm512_cvtepi32_ps(extractByte(s, k));
+        __m512 dc = _mm512_cvtepi32_ps(extractByte(d, k));
+        // Both products and their sum are exact, so fusing them changes nothing.
+        __m512 num = _mm512_fmadd_ps(sc, ws, _mm512_mul_ps(dc, wd));
+        return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(num, inv), half));
+    };
+    __m512i b = chan(0), g = chan(1), r = chan(2);
+    // div255(ao): ao / 255 lies at least 1/510 from a rounding boundary,
+    // far beyond the error of one fused multiply by 1/255.
+    __m512i a = _mm512_cvttps_epi32(_mm512_fmadd_ps(ao, _mm512_set1_ps(1.0f / 255.0f), half));
+    __m512i bytes = _mm512_packus_epi16(_mm512_packus_epi32(b, g), _mm512_packus_epi32(r, a));
+    const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm512_shuffle_epi8(bytes, _mm512_broadcast_i32x4(order));
+}
+
+// Sixteen pixels over an opaque destination, as overOpaque8; the division
+// by 255 of t = x + 128 <= 65153 is (t * 257) >> 16.
+inline __m512i overOpaque16(__m512i s, __m512i d) {
+    const __m512i zero = _mm512_setzero_si512();
+    const char z = char(0x80);
+    const __m512i alo = _mm512_shuffle_epi8(
+        s, _mm512_broadcast_i32x4(_mm_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z)));
+    const __m512i ahi = _mm512_shuffle_epi8(
+        s, _mm512_broadcast_i32x4(_mm_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z)));
+    __m512i slo = _mm512_unpacklo_epi8(s, zero), shi = _mm512_unpackhi_epi8(s, zero);
+    __m512i dlo = _mm512_unpacklo_epi8(d, zero), dhi = _mm512_unpackhi_epi8(d, zero);
+    const __m512i c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
+    __m512i xlo = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(slo, dlo), alo),
+                                   _mm512_sub_epi16(_mm512_slli_epi16(dlo, 8), _mm512_sub_epi16(dlo, c128)));
+    __m512i xhi = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(shi, dhi), ahi),
+                                   _mm512_sub_epi16(_mm512_slli_epi16(dhi, 8), _mm512_sub_epi16(dhi, c128)));
+    xlo = _mm512_mulhi_epu16(xlo, c257);
+    xhi = _mm512_mulhi_epu16(xhi, c257);
+    return _mm512_or_si512(_mm512_packus_epi16(xlo, xhi), _mm512_set1_epi32(int(kAlpha)));
+}
+
+// One group of up to sixteen pixels; lanes outside `m` are neither read
+// nor written (masked loads read them as transparent pixels).
+template <bool Full>
+inline void overGroup16(uint32_t* dst, const uint32_t* src, __mmask16 m) {
+    const __m512i amask = _mm512_set1_epi32(int(kAlpha));
+    const __mmask16 out = __mmask16(~m);
+    __m512i s = Full ? _mm512_loadu_si512(src) : _mm512_maskz_loadu_epi32(m, src);
+    __m512i sa = _mm512_and_si512(s, amask);
+    const __mmask16 srcEmpty = _mm512_testn_epi32_mask(sa, sa);
+    if (__mmask16(srcEmpty | out) == 0xFFFF) return;
+    auto store = [&](__m512i v) {
+        if (Full)
+            _mm512_storeu_si512(dst, v);
+        else
+            _mm512_mask_storeu_epi32(dst, m, v);
+    };
+    const __mmask16 srcOpaque = _mm512_cmpeq_epi32_mask(sa, amask);
+    if (__mmask16(srcOpaque | out) == 0xFFFF) return store(s);
+    __m512i d = Full ? _mm512_loadu_si512(dst) : _mm512_maskz_loadu_epi32(m, dst);
+    __m512i da = _mm512_and_si512(d, amask);
+    const __mmask16 dstOpaque = _mm512_cmpeq_epi32_mask(da, amask);
+    if (__mmask16(dstOpaque | out) == 0xFFFF) return store(overOpaque16(s, d));
+    const __mmask16 dstEmpty = _mm512_testn_epi32_mask(da, da);
+    if (__mmask16(dstEmpty | out) == 0xFFFF) return store(_mm512_mask_mov_epi32(s, srcEmpty, d));
+    // Only pixels whose two alphas are both partial need the division; the
+    // others are the source, the destination, or the opaque form.
+    const bool divide = __mmask16(~(srcEmpty | srcOpaque | dstEmpty | dstOpaque) & m) != 0;
+    __m512i v = divide ? blendGeneral16(s, d) : overOpaque16(s, d);
+    v = _mm512_mask_mov_epi32(v, __mmask16(srcOpaque | dstEmpty), s);
+    store(_mm512_mask_mov_epi32(v, srcEmpty, d));
+}
+
+inline void overRowAvx512Inline(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) overGroup16<true>(dst + i, src + i, 0xFFFF);
+    if (i < n) overGroup16<false>(dst + i, src + i, __mmask16((1u << (n - i)) - 1));
+}
+
+void overRowAvx512(uint32_t* dst, const uint32_t* src, int n) { overRowAvx512Inline(dst, src, n); }
+
+void overRectAvx512(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowAvx512Inline(dst, src, n);
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 void overRectSse2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
     for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowSse2(dst, src, n);
 }
@@ -234,8 +356,13 @@ bool haveAvx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-OverRowFn pickOverRow() { return haveAvx2() ? overRowAvx2 : overRowSse2; }
-OverRectFn pickOverRect() { return haveAvx2() ? overRectAvx2 : overRectSse2; }
+bool haveAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
+OverRowFn pickOverRow() { return haveAvx512() ? overRowAvx512 : haveAvx2() ? overRowAvx2 : overRowSse2; }
+OverRectFn pickOverRect() { return haveAvx512() ? overRectAvx512 : haveAvx2() ? overRectAvx2 : overRectSse2; }
 
 #endif
 
@@ -257,7 +384,18 @@ void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t 
     static const OverRectFn rect = pickOverRect();
     rect(dst, dstStride, src, srcStride, n, rows);
 #else
-    for (int j = 0; j < rows; ++j) overRowScalar(dst + j * dstStride, src + j * srcStride, n);
+    overRectScalar(dst, dstStride, src, srcStride, n, rows);
+#endif
+}
+
+std::vector<OverImpl> overImpls() {
+#if VORNIK_X86
+    std::vector<OverImpl> impls{{"sse2", overRowSse2, overRectSse2}};
+    if (haveAvx2()) impls.push_back({"avx2", overRowAvx2, overRectAvx2});
+    if (haveAvx512()) impls.push_back({"avx512", overRowAvx512, overRectAvx512});
+    return impls;
+#else
+    return {{"scalar", overRowScalar, overRectScalar}};
 #endif
 }
 

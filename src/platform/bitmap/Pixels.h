@@ -32,6 +32,14 @@ void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t 
 using OverRectFn = void (*)(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows);
 /// The same with the baseline instruction set only (for tests).
 void blendRowOverPortable(uint32_t* dst, const uint32_t* src, int n);
+/// Every source-over implementation this processor can run, the one
+/// blendRowOver picks last (for tests).
+struct OverImpl {
+    const char* name;
+    OverRowFn row;
+    OverRectFn rect;
+};
+std::vector<OverImpl> overImpls();
 
 /// Clamps a coordinate to a range where int conversion is safe.
 inline double safeCoord(double v) {
