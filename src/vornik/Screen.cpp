@@ -118,15 +118,15 @@ void Screen::update() {
     if (_shakeTime > 0) {
         const int sx = shakeOffset(_shakeMagnitude);
         const int sy = shakeOffset(_shakeMagnitude);
-        set_x(x_ - _shakeX + sx);
-        set_y(y_ - _shakeY + sy);
+        set_x(toInt(double(int64_t(x_) - _shakeX + sx)));
+        set_y(toInt(double(int64_t(y_) - _shakeY + sy)));
         _shakeX = sx;
         _shakeY = sy;
         _shakeTime -= VNK::elapsed;
         if (_shakeTime < 0) _shakeTime = 0;
     } else if (_shakeX != 0 || _shakeY != 0) {
-        set_x(x_ - _shakeX);
-        set_y(y_ - _shakeY);
+        set_x(toInt(double(int64_t(x_) - _shakeX)));
+        set_y(toInt(double(int64_t(y_) - _shakeY)));
         _shakeX = _shakeY = 0;
     }
 }
