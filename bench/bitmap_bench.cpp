@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/BitmapData.h"
+#include "platform/bitmap/Pixels.h"
 
 using platform::BitmapData;
 
@@ -104,6 +106,29 @@ void mergeSprites(benchmark::State& state, bool transparentTarget, bool sdl) {
     SDL_FreeSurface(dst);
 }
 
+// The same sprites merged by one source-over implementation called directly
+// (every one the processor runs, not only the one the dispatcher picks), so
+// that the narrower kernels can be measured on a wider machine; this skips
+// copyPixels' clipping, which costs little at this size.
+void mergeSpritesWith(benchmark::State& state, bool transparentTarget, platform::pixels::OverRectFn rectFn) {
+    Scene& sc = scene();
+    BitmapData target(kGame, kGame, transparentTarget, transparentTarget ? 0x00000000 : 0xFF333333);
+    std::vector<uint32_t> clean(target.data(), target.data() + kGame * kGame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(target.data(), clean.data(), clean.size() * 4);
+        state.ResumeTiming();
+        for (int i = 0; i < kSprites; ++i) {
+            const SDL_Point p = sc.at[size_t(i)];
+            rectFn(target.data() + size_t(p.y) * kGame + size_t(p.x), kGame,
+                   sc.sprites[size_t(sc.which[size_t(i)])]->data(), kSprite, kSprite, kSprite);
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites * kSprite * kSprite);
+}
+
 // ---- opaque full-frame copy -------------------------------------------------------
 
 enum class CopyWith { Vornik, Memcpy, Sdl };
@@ -181,6 +206,12 @@ const int registered = [] {
     benchmark::RegisterBenchmark("BM_MergeSprites/opaque/sdl", mergeSprites, false, true);
     benchmark::RegisterBenchmark("BM_MergeSprites/transparent/vornik", mergeSprites, true, false);
     benchmark::RegisterBenchmark("BM_MergeSprites/transparent/sdl", mergeSprites, true, true);
+    for (const platform::pixels::OverImpl& impl : platform::pixels::overImpls())
+        for (bool transparent : {false, true}) {
+            const std::string name =
+                std::string("BM_MergeSprites/") + (transparent ? "transparent" : "opaque") + "/kernel_" + impl.name;
+            benchmark::RegisterBenchmark(name.c_str(), mergeSpritesWith, transparent, impl.rect);
+        }
     benchmark::RegisterBenchmark("BM_OpaqueCopy/vornik", opaqueCopy, CopyWith::Vornik);
     benchmark::RegisterBenchmark("BM_OpaqueCopy/memcpy", opaqueCopy, CopyWith::Memcpy);
     benchmark::RegisterBenchmark("BM_OpaqueCopy/sdl", opaqueCopy, CopyWith::Sdl);

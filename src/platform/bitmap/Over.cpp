@@ -145,24 +145,41 @@ inline __m256i overGeneral8(__m256i s, __m256i d) {
 }
 
 // Eight pixels over an opaque destination: c = (cs * sa + cd * (255 - sa)) / 255,
-// computed as (cs - cd) * sa + cd * 255 + 128 in wrapping 16-bit arithmetic
-// (the final value lies in 0..65153, so it comes out exact).
+// computed as t = (cs - cd) * sa + cd * 255 + 128 in wrapping 16-bit
+// arithmetic (the final value lies in 0..65153, so it comes out exact);
+// the division by 255 of that t is (t * 257) >> 16.
 inline __m256i overOpaque8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i c128 = _mm256_set1_epi16(128);
+    const char z = char(0x80);
+    const __m256i alo = _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z,
+                                                                3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z));
+    const __m256i ahi = _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z,
+                                                                11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z));
     __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
     __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-    __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-    __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+    const __m256i c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
     __m256i xlo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo),
-                                   _mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo));
+                                   _mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), _mm256_sub_epi16(dlo, c128)));
     __m256i xhi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi),
-                                   _mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi));
-    xlo = _mm256_add_epi16(xlo, c128);
-    xhi = _mm256_add_epi16(xhi, c128);
-    xlo = _mm256_srli_epi16(_mm256_add_epi16(xlo, _mm256_srli_epi16(xlo, 8)), 8);
-    xhi = _mm256_srli_epi16(_mm256_add_epi16(xhi, _mm256_srli_epi16(xhi, 8)), 8);
+                                   _mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), _mm256_sub_epi16(dhi, c128)));
+    xlo = _mm256_mulhi_epu16(xlo, c257);
+    xhi = _mm256_mulhi_epu16(xhi, c257);
     return _mm256_or_si256(_mm256_packus_epi16(xlo, xhi), _mm256_set1_epi32(int(kAlpha)));
+}
+
+// Eight pixels over a partly covered destination. Only pixels whose two
+// alphas are both partial need the division; when there are none, every
+// pixel is the source, the destination, or the opaque form, chosen per lane.
+inline __m256i overPartlyCovered8(__m256i s, __m256i d, __m256i sa, __m256i da) {
+    const __m256i amask = _mm256_set1_epi32(int(kAlpha));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i srcEmpty = _mm256_cmpeq_epi32(sa, zero), srcOpaque = _mm256_cmpeq_epi32(sa, amask);
+    const __m256i dstEmpty = _mm256_cmpeq_epi32(da, zero), dstOpaque = _mm256_cmpeq_epi32(da, amask);
+    const __m256i takeSrc = _mm256_or_si256(srcOpaque, dstEmpty);
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(takeSrc, srcEmpty), dstOpaque)) != -1)
+        return overGeneral8(s, d);
+    __m256i v = _mm256_blendv_epi8(overOpaque8(s, d), s, takeSrc);
+    return _mm256_blendv_epi8(v, d, srcEmpty);
 }
 
 // One loop per kind of destination, so that the only branches left inside
@@ -196,7 +213,7 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
             else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1)
                 out = overOpaque8(s, d);
             else
-                out = overGeneral8(s, d);
+                out = overPartlyCovered8(s, d, sa, da);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
     }
@@ -241,9 +258,7 @@ void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t s
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// The same forms over sixteen pixels, with masks for short rows and a
-// fourth form for groups over partly covered pixels where no pixel needs
-// the division.
+// The same forms over sixteen pixels, with masks for short rows.
 
 inline __m512i extractByte(__m512i v, char k) {
     const char z = char(0x80);
@@ -279,8 +294,7 @@ inline __m512i blendGeneral16(__m512i s, __m512i d) {
     return _mm512_shuffle_epi8(bytes, _mm512_broadcast_i32x4(order));
 }
 
-// Sixteen pixels over an opaque destination, as overOpaque8; the division
-// by 255 of t = x + 128 <= 65153 is (t * 257) >> 16.
+// Sixteen pixels over an opaque destination, as overOpaque8.
 inline __m512i overOpaque16(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
     const char z = char(0x80);
