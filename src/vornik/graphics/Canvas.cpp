@@ -19,18 +19,14 @@ Canvas::Canvas(int width, int height) : _width(width), _height(height) {
     if (width <= 0 || height <= 0) return;
     _refWidth = toInt(std::ceil(double(width) / _maxWidth));
     _refHeight = toInt(std::ceil(double(height) / _maxHeight));
-    _ref = VNK::createBitmap(_refWidth, _refHeight);
     const int lastWidth = width % _maxWidth == 0 ? _maxWidth : width % _maxWidth;
     const int lastHeight = height % _maxHeight == 0 ? _maxHeight : height % _maxHeight;
     _buffers.reserve(size_t(_refWidth) * size_t(_refHeight));
-    int index = 0;
     for (int r = 0; r < _refHeight; ++r) {
         const int h = r == _refHeight - 1 ? lastHeight : _maxHeight;
         for (int c = 0; c < _refWidth; ++c) {
             const int w = c == _refWidth - 1 ? lastWidth : _maxWidth;
-            _ref->setPixel(c, r, uint32_t(index));
             _buffers.push_back(VNK::createBitmap(w, h, true));
-            ++index;
         }
     }
     _midBuffers.resize(_buffers.size());
@@ -49,9 +45,9 @@ void Canvas::render(BitmapData& target, const Point& point, const Point& camera)
     _rect.width = _maxWidth * sx;
     _rect.height = _maxHeight * sy;
     target.lock();
+    size_t i = 0;  // the buffers are stored row by row
     for (int r = 0; r < _refHeight; ++r) {
-        for (int c = 0; c < _refWidth; ++c) {
-            const size_t i = _ref->getPixel(c, r);
+        for (int c = 0; c < _refWidth; ++c, ++i) {
             BitmapData& buffer = *_buffers[i];
             if (angle == 0 && !blend) {
                 if (sx == 1 && sy == 1 && !_tint) {

@@ -82,8 +82,7 @@ protected:
     double _red = 1;
     double _green = 1;
     double _blue = 1;
-    /// One opaque pixel per grid cell holding the index of that cell's buffer.
-    std::shared_ptr<platform::BitmapData> _ref;
+    /// The grid of buffers: columns and rows.
     int _refWidth = 0;
     int _refHeight = 0;
     platform::Rectangle _rect;
