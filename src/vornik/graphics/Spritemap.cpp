@@ -106,22 +106,15 @@ void Spritemap::update() {
             }
         }
     }
-    if (_anim) {
-        const auto& frames = _anim->frames;
-        _frame = _index >= 0 && _index < int(frames.size()) ? frames[size_t(_index)] : 0;
-    }
+    if (_anim) _frame = animFrame();
     updateBuffer();
 }
 
 std::shared_ptr<Animation> Spritemap::add(const std::string& name, std::vector<int>& frames, double frameRate,
                                           bool loop) {
     if (_anims.count(name)) throw std::runtime_error("Cannot have multiple animations with the same name");
-    if (_frameCount > 0) {
-        for (int& f : frames) {
-            f = toInt(std::fmod(double(f), double(_frameCount)));
-            if (f < 0) f += _frameCount;
-        }
-    }
+    if (_frameCount > 0)
+        for (int& f : frames) f = wrapFrame(f);
     auto anim = std::make_shared<Animation>(name, frames, frameRate, loop);
     anim->framesSource = &frames;
     _anims[name] = anim;
@@ -186,7 +179,7 @@ void Spritemap::restart() {
     const auto& frames = _anim->frames;
     _index = reverse ? int(frames.size()) - 1 : 0;
     _timer = 0;
-    _frame = _index >= 0 && _index < int(frames.size()) ? frames[size_t(_index)] : 0;
+    _frame = animFrame();
     complete = false;
     updateBuffer();
 }
@@ -222,6 +215,11 @@ int Spritemap::wrapFrame(int value) const {
     return f;
 }
 
+int Spritemap::animFrame() const {
+    const auto& frames = _anim->frames;
+    return _index >= 0 && _index < int(frames.size()) ? frames[size_t(_index)] : 0;
+}
+
 int Spritemap::set_frame(int value) {
     _anim = nullptr;
     const int frame = wrapFrame(value);
@@ -249,8 +247,7 @@ int Spritemap::set_index(int value) {
     const int index = toInt(std::fmod(double(value), double(_anim->frameCount)));
     if (index == _index) return _index;
     _index = index;
-    const auto& frames = _anim->frames;
-    _frame = _index >= 0 && _index < int(frames.size()) ? frames[size_t(_index)] : 0;
+    _frame = animFrame();
     updateBuffer();
     return _index;
 }

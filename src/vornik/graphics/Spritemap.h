@@ -92,6 +92,8 @@ public:
 private:
     void setup(const TileType& source, int frameWidth, int frameHeight, Callback callback);
     int wrapFrame(int value) const;
+    /// The sheet frame at _index of the playing animation (0 past its ends).
+    int animFrame() const;
 
     // The current frame's rectangle in the sheet is the image's _sourceRect.
     int _width = 0;
