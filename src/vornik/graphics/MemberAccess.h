@@ -9,10 +9,9 @@ namespace vornik::graphics::member {
 
 /// The value as a number (bools 0/1); false for texts and nothing.
 inline bool number(const MemberValue& value, double& out) {
-    if (auto* d = std::get_if<double>(&value)) return out = *d, true;
-    if (auto* i = std::get_if<int>(&value)) return out = *i, true;
-    if (auto* b = std::get_if<bool>(&value)) return out = *b ? 1 : 0, true;
-    return false;
+    if (std::holds_alternative<std::monostate>(value) || std::holds_alternative<std::string>(value)) return false;
+    out = memberNumber(value);
+    return true;
 }
 
 }  // namespace vornik::graphics::member
