@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/Font.h"
 
@@ -120,9 +119,8 @@ const Font& fontOf(const TextFormat& f) {
 }
 
 /// Walks the characters of a range with their fonts and pen advances.
-template <class Fn>
-void walk(const std::string& text, int begin, int end, const std::function<const TextFormat&(int)>& formatAt,
-          Fn&& fn) {
+template <class FormatAt, class Fn>
+void walk(const std::string& text, int begin, int end, const FormatAt& formatAt, Fn&& fn) {
     char32_t prev = 0;
     const Font* prevFont = nullptr;
     int prevSize = 0;
@@ -302,7 +300,7 @@ void TextField::layout() const {
 
     const int len = int(text_.size());
     const int wrapWidth = int(width_) - 4;
-    const std::function<const TextFormat&(int)> formatAt = [this](int i) -> const TextFormat& {
+    const auto formatAt = [this](int i) -> const TextFormat& {
         return runAt(i).format;
     };
 
@@ -390,7 +388,7 @@ const BitmapData* TextField::picture() const {
         picture_->fillRect(picture_->rect(), 0);
     drawn_ = true;
 
-    const std::function<const TextFormat&(int)> formatAt = [this](int i) -> const TextFormat& {
+    const auto formatAt = [this](int i) -> const TextFormat& {
         return runAt(i).format;
     };
     uint32_t* px = picture_->data();
