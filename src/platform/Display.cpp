@@ -31,6 +31,7 @@ Rectangle transformBounds(const Rectangle& r, const Matrix& m) {
 
 bool hasArea(const Rectangle& r) { return r.width > 0 || r.height > 0; }
 
+// The stage most recently made: objects off the display list read its mouse.
 Stage* lastStage = nullptr;
 
 // Sends a non-bubbling stage event to obj and then to each descendant that
@@ -494,8 +495,6 @@ Stage::~Stage() {
     if (lastStage == this) lastStage = nullptr;
     setStage(nullptr);  // children that outlive the stage must not point at it
 }
-
-Stage* Stage::last() { return lastStage; }
 
 void Stage::resize(int width, int height) {
     width_ = width;

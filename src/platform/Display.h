@@ -246,12 +246,9 @@ public:
 
     /// The root object every application hangs its content below; already on the stage.
     DisplayObjectContainer& root() { return *root_; }
-    std::shared_ptr<Sprite> rootPtr() const { return root_; }
 
     /// The whole stage area is a hit: a click on nothing else goes to the stage.
     bool hitTestContent(double localX, double localY) const override;
-    /// The stage most recently made (for objects off the display list).
-    static Stage* last();
 
 private:
     int width_, height_;

@@ -76,11 +76,6 @@ int GamepadRouter::slotOf(int32_t instance) const {
     return d ? d->slot : -1;
 }
 
-bool GamepadRouter::isController(int32_t instance) const {
-    const Device* d = find(instance);
-    return d && d->controller;
-}
-
 void GamepadRouter::button(Device& d, int id, bool down) {
     auto it = std::find(d.held.begin(), d.held.end(), id);
     if (down) {

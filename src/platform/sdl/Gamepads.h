@@ -29,9 +29,6 @@ public:
     /// A device went away: one button-up for every button it still held.
     void remove(int32_t instance);
     int slotOf(int32_t instance) const;
-    /// True for devices handled through the game-controller events; their
-    /// raw joystick events are dropped so that every press arrives once.
-    bool isController(int32_t instance) const;
 
     void controllerButton(int32_t instance, int button, bool down);
     void controllerAxis(int32_t instance, int axis, int16_t value);
@@ -51,6 +48,8 @@ private:
     };
     Device* find(int32_t instance);
     const Device* find(int32_t instance) const;
+    /// The device when it is a plain joystick: a game controller's raw
+    /// joystick events are dropped so that every press arrives once.
     Device* raw(int32_t instance);
     void button(Device& d, int id, bool down);
     void axis(Device& d, int id, double value);

@@ -39,18 +39,13 @@ public:
     void setFullscreen(bool on) override;
     void showError(const std::string& caption, const std::string& message) override;
 
-    SDL_Window* window() const { return window_; }
-    /// False on drivers without a screen (dummy, offscreen): frames are not uploaded there.
-    bool presents() const { return renderer_ != nullptr; }
-    const GamepadRouter& gamepads() const { return pads_; }
-
 private:
     void handle(const SDL_Event& e, Application& app);
     void openDevice(int deviceIndex, bool controller);
     void closeDevice(int32_t instance);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none on drivers without a screen (dummy, offscreen)
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     Application* app_ = nullptr;  // during pump, for the gamepad events
