@@ -62,9 +62,7 @@ void SdlBackend::open(const WindowConfig& config) {
         touchScreen = touchScreen || SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT;
     Multitouch::setSupportsTouchEvents(touchScreen);
 
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-        return;  // nothing to show: frames stay in the window bitmap
+    if (!hasRealDisplay()) return;  // nothing to show: frames stay in the window bitmap
     // The loop paces frames by the clock and polls timers between them, so
     // presenting must not block on the vertical blank.
     Uint32 rflags = config.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
