@@ -213,7 +213,9 @@ std::shared_ptr<DisplayObject> Application::hitTarget(double x, double y) {
 
 namespace {
 
-void setLocal(MouseEvent& e, DisplayObject& target) {
+// Fills in a mouse or touch event's point in the target's coordinates.
+template <class PointerEvent>
+void setLocal(PointerEvent& e, DisplayObject& target) {
     Point local = target.globalToLocal(Point(e.stageX, e.stageY));
     e.localX = local.x;
     e.localY = local.y;
@@ -270,9 +272,7 @@ void Application::injectMouseWheel(int delta, double x, double y) {
 void Application::injectTouch(const std::string& type, int id, double x, double y, bool primary) {
     std::shared_ptr<DisplayObject> target = hitTarget(x, y);
     TouchEvent event(type, id, x, y, primary);
-    Point local = target->globalToLocal(Point(x, y));
-    event.localX = local.x;
-    event.localY = local.y;
+    setLocal(event, *target);
     target->dispatchEvent(event);
 }
 
