@@ -38,8 +38,8 @@ GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
 void Graphiclist::removeAt(int index) {
     if (_graphics.empty()) return;
     const int i = index % int(_graphics.size());  // keeps the sign of index
-    if (i >= 0) remove(GraphicPtr(_graphics[size_t(i)]));
-    updateCheck();
+    if (i >= 0) remove(_graphics[size_t(i)]);  // holds its argument and rechecks activity
+    else updateCheck();
 }
 
 void Graphiclist::removeAll() {
