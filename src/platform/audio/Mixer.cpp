@@ -49,7 +49,6 @@ std::shared_ptr<Voice> Mixer::start(std::shared_ptr<const std::vector<float>> sa
 
 void Mixer::stop(Voice& voice) {
     std::lock_guard lock(mutex_);
-    voice.stopped = true;
     auto drop = [&](std::vector<std::shared_ptr<Voice>>& list) {
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& v) { return v.get() == &voice; }),
                    list.end());

@@ -27,7 +27,6 @@ struct Voice {
     int loopsLeft = 0;   // repetitions still to play; negative: endless
     float gainL = 1, gainR = 1;
     bool finished = false;  // reached its end in the mixer
-    bool stopped = false;   // stopped from the main thread
 };
 
 class Mixer {
