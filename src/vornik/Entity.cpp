@@ -231,9 +231,10 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     const EntityList& list = found->second;
     TestPosition at(*this, px, py);
     for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (!e->collidable || e.get() == this) continue;
-        if (boxOverlaps(px, py, *e) && masksMeet(*e)) return e;
+        const Entity& other = *list[i];
+        if (!other.collidable || &other == this || !boxOverlaps(px, py, other)) continue;
+        EntityPtr e = list[i];  // held while the masks meet
+        if (masksMeet(*e)) return e;
     }
     return nullptr;
 }
@@ -289,9 +290,10 @@ void Entity::collideInto(const std::string& type, double px, double py, EntityAr
     const EntityList& list = found->second;
     TestPosition at(*this, px, py);
     for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (!e->collidable || e.get() == this) continue;
-        if (boxOverlaps(px, py, *e) && masksMeet(*e)) into.push_back(std::move(e));
+        const Entity& other = *list[i];
+        if (!other.collidable || &other == this || !boxOverlaps(px, py, other)) continue;
+        EntityPtr e = list[i];  // held while the masks meet
+        if (masksMeet(*e)) into.push_back(std::move(e));
     }
 }
 
