@@ -19,7 +19,6 @@ constexpr double PI = 3.141592653589793;
 
 bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
 
-/// A uniform integer in [0, bound) from the system's generator; 0 when bound ≤ 0.
 /// A shake offset in -magnitude .. magnitude from the system's generator,
 /// worked out in 64 bits so that no magnitude overflows.
 int shakeOffset(int magnitude) {
