@@ -38,8 +38,7 @@ Sfx::~Sfx() {
     if (!_channel) return;
     // The sound plays out; this effect just stops listening to it.
     unlisten();
-    auto it = _typePlaying.find(_type);
-    if (it != _typePlaying.end()) std::erase(it->second, this);
+    removePlaying();
 }
 
 void Sfx::listen() {
