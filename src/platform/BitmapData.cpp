@@ -118,12 +118,12 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         // The alpha bitmap's pixel for the source's top-left corner sits at alphaPoint.
         int ax = (alphaPoint ? truncCoord(alphaPoint->x) : 0) + (s.x0 - origSx);
         int ay = (alphaPoint ? truncCoord(alphaPoint->y) : 0) + (s.y0 - origSy);
+        const bool alphaOpaque = !alphaBitmap->transparent_;
         uint32_t* row = pixels::scratch().rowOf(n);
         for (int j = 0; j < rows; ++j) {
             const uint32_t* sr = src + size_t(j) * srcStride;
             for (int i = 0; i < n; ++i) {
-                uint32_t aa = alphaBitmap->getPixel32(ax + i, ay + j) >> 24;
-                if (!alphaBitmap->transparent_) aa = 255;
+                uint32_t aa = alphaOpaque ? 255 : alphaBitmap->getPixel32(ax + i, ay + j) >> 24;
                 uint32_t p = sr[i];
                 row[i] = (div255((p >> 24) * aa) << 24) | (p & 0xFFFFFF);
             }

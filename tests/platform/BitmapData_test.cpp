@@ -145,6 +145,14 @@ TEST(BitmapData, CopyPixelsWithAlphaBitmap) {
     EXPECT_EQ(dst.getPixel32(1, 0), 0xFFFF0000u);
 }
 
+TEST(BitmapData, CopyPixelsWithOpaqueAlphaBitmapKeepsSourceAlpha) {
+    BitmapData src(3, 1, true, 0x80FF0000);
+    BitmapData alpha(1, 1, false, 0);  // opaque, and smaller than the copied block
+    BitmapData dst(3, 1, true, 0);
+    dst.copyPixels(src, src.rect(), {0, 0}, &alpha, nullptr, false);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(dst.getPixel32(x, 0), 0x80FF0000u) << x;
+}
+
 TEST(BitmapData, CopyOntoItselfOverlapping) {
     for (auto [dx, dy] : {std::pair{1, 1}, {-1, -1}, {1, 0}, {0, -1}}) {
         auto b = numbered(5, 5);
