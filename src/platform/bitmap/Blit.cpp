@@ -10,7 +10,6 @@
 
 #include "platform/bitmap/Pixels.h"
 
-
 namespace platform {
 
 namespace pixels {
@@ -466,7 +465,7 @@ void compositeCoveragePattern(BitmapData& target, const CoverageMask& mask, cons
             } else {
                 p = sampler.nearest(pixels::safeCoord(u), pixels::safeCoord(v));
             }
-            p = lut.apply(p);
+            if (!lut.identity) p = lut.apply(p);
             row[i] = (div255((p >> 24) * covAlpha[cov[i]]) << 24) | (p & 0xFFFFFF);
         }
         blendRow(tpx + size_t(y) * size_t(tw) + size_t(x), row, n, blend, opaqueTarget);
