@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/Blit.h"
+#include "platform/bitmap/Pixels.h"
 #include "platform/vector/Rasterizer.h"
 
 namespace platform {
@@ -172,10 +173,10 @@ bool Graphics::Impl::area(const Output& out, const PathPoint* pts, size_t n, dou
         hx = std::max(hx, pts[i].x), hy = std::max(hy, pts[i].y);
     }
     lx -= pad, ly -= pad, hx += pad, hy += pad;
-    x0 = std::max(out.x0, int(std::max(std::floor(lx), -1e9)));
-    y0 = std::max(out.y0, int(std::max(std::floor(ly), -1e9)));
-    x1 = std::min(out.x1, int(std::min(std::ceil(hx), 1e9)));
-    y1 = std::min(out.y1, int(std::min(std::ceil(hy), 1e9)));
+    x0 = std::max(out.x0, int(std::floor(pixels::safeCoord(lx))));
+    y0 = std::max(out.y0, int(std::floor(pixels::safeCoord(ly))));
+    x1 = std::min(out.x1, int(std::ceil(pixels::safeCoord(hx))));
+    y1 = std::min(out.y1, int(std::ceil(pixels::safeCoord(hy))));
     return x0 < x1 && y0 < y1;
 }
 
