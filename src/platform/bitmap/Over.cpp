@@ -382,16 +382,14 @@ OverRectFn pickOverRect() { return haveAvx512() ? overRectAvx512 : haveAvx2() ? 
 
 }  // namespace
 
-OverRowFn overRow() {
+void blendRowOver(uint32_t* dst, const uint32_t* src, int n) {
 #if VORNIK_X86
     static const OverRowFn row = pickOverRow();
-    return row;
+    row(dst, src, n);
 #else
-    return overRowScalar;
+    overRowScalar(dst, src, n);
 #endif
 }
-
-void blendRowOver(uint32_t* dst, const uint32_t* src, int n) { overRow()(dst, src, n); }
 
 void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
 #if VORNIK_X86

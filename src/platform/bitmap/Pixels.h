@@ -24,9 +24,7 @@ uint32_t blendOver(uint32_t dst, uint32_t src);
 /// Source-over of a row, with the widest SIMD the processor offers; the
 /// results equal blendOver's pixel for pixel.
 void blendRowOver(uint32_t* dst, const uint32_t* src, int n);
-/// The row function blendRowOver uses, for loops that call it per row.
 using OverRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n);
-OverRowFn overRow();
 /// Source-over of a block of rows (strides in pixels).
 void blendRectOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows);
 using OverRectFn = void (*)(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows);
