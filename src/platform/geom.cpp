@@ -137,8 +137,6 @@ Point Matrix::deltaTransformPoint(const Point& p) const { return {a * p.x + c * 
 
 // ---- ColorTransform -------------------------------------------------------
 
-
-
 void ColorTransform::set_color(uint32_t rgb) {
     redMultiplier = greenMultiplier = blueMultiplier = 0;
     redOffset = (rgb >> 16) & 0xFF;
