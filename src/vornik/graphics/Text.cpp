@@ -6,6 +6,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Font.h"
+#include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
 
@@ -27,7 +28,7 @@ bool truthy(const MemberValue& v) {
 bool toInt(const MemberValue& v, int& out) {
     double d = 0;
     if (!member::number(v, d) || std::isnan(d)) return false;
-    out = int(d);
+    out = vornik::toInt(d);
     return true;
 }
 

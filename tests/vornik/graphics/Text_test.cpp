@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "vornik/VNK.h"
@@ -202,6 +204,15 @@ TEST_F(TextTest, PropertiesByNameReachTextFieldAndFormat) {
     EXPECT_EQ(t.textWidth, w);
     // An unknown font asset through the text's own setter moves on to the format.
     EXPECT_TRUE(t.setTextProperty("font", std::string("no/such.ttf")));
+}
+
+TEST_F(TextTest, WholeNumberMembersSaturateOutOfRange) {
+    Text t = small("ab");
+    EXPECT_TRUE(t.setMember("textWidth", MemberValue(1e20)));
+    EXPECT_EQ(t.textWidth, std::numeric_limits<int>::max());
+    EXPECT_TRUE(t.setMember("textHeight", MemberValue(-2.7)));
+    EXPECT_EQ(t.textHeight, -2);
+    EXPECT_FALSE(t.setMember("textWidth", MemberValue(std::nan(""))));
 }
 
 TEST_F(TextTest, StylesFromRecords) {
