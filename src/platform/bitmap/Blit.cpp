@@ -355,10 +355,10 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         while (xs1 > xs0 && !inside(xs1 - 1)) --xs1;
         int n = xs1 - xs0;
         if (n <= 0) continue;
-        for (int i = 0; i < n; ++i) {
-            int x = xs0 + i;
-            row[i] = smoothing ? sampler.bilinear(uAt(x), vAt(x), false) : sampler.nearest(uAt(x), vAt(x));
-        }
+        if (smoothing)
+            for (int i = 0; i < n; ++i) row[i] = sampler.bilinear(uAt(xs0 + i), vAt(xs0 + i), false);
+        else
+            for (int i = 0; i < n; ++i) row[i] = sampler.nearest(uAt(xs0 + i), vAt(xs0 + i));
         if (!lut.identity) lut.applyRow(row, n);
         blendRow(tpx + size_t(y) * size_t(tw) + size_t(xs0), row, n, blend, opaqueTarget);
     }
