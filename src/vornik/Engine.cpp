@@ -43,6 +43,9 @@ Engine::Engine(int width, int height, double frameRate, bool fixed, std::optiona
     }
 
     VNK::entity = std::make_shared<Entity>();
+    // Input state belongs to the running engine: nothing held under an
+    // earlier one carries over.
+    utils::Input::reset();
     // In seconds, the unit VNK::timeFlag compares it with.
     VNK::_time = clock() / 1000.0;
 

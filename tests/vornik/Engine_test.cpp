@@ -368,18 +368,19 @@ TEST_F(EngineTest, ConsolePausesAndStepsTheEngine) {
 TEST_F(EngineTest, InputFollowsTheStageAndRollsOverEachStep) {
     start();
     using utils::Input;
+    using utils::Key;
     app->app().injectKey(true, 65, 'a');
     app->app().injectKey(true, 65, 'a');  // auto-repeat: still one press
     EXPECT_TRUE(Input::pressed(65));
-    EXPECT_TRUE(Input::pressed(Input::ANY));
-    EXPECT_TRUE(Input::check(Input::ANY));
+    EXPECT_TRUE(Input::pressed(Key::ANY));
+    EXPECT_TRUE(Input::check(Key::ANY));
     EXPECT_EQ(Input::lastKey, 65);
     app->frame(17);
     EXPECT_FALSE(Input::pressed(65));
     EXPECT_TRUE(Input::check(65));
     app->app().injectKey(false, 65, 'a');
     EXPECT_TRUE(Input::released(65));
-    EXPECT_FALSE(Input::check(Input::ANY));
+    EXPECT_FALSE(Input::check(Key::ANY));
     app->frame(17);
     EXPECT_FALSE(Input::released(65));
     EXPECT_FALSE(Input::check(500));  // out of range: never down
@@ -402,6 +403,48 @@ TEST_F(EngineTest, InputFollowsTheStageAndRollsOverEachStep) {
     app->app().injectMouseButton(false, 0, 100, 50);
     EXPECT_TRUE(Input::mouseReleased);
     EXPECT_TRUE(Input::mouseUp);
+}
+
+TEST_F(EngineTest, InputStateBelongsToTheRunningEngine) {
+    start();
+    using utils::Input;
+    app->app().injectKey(true, 65, 'a');
+    Input::define("fire", {65});
+    Input::joystick(0).set_connected(true);
+    ASSERT_TRUE(Input::check("fire"));
+
+    // A new engine on the same stage starts from a clean state and listens once.
+    auto next = Engine::create<RecordingGame>(&log, 704, 704);
+    EXPECT_FALSE(Input::check(65));
+    EXPECT_FALSE(Input::check(utils::Key::ANY));
+    EXPECT_FALSE(Input::check("fire"));
+    EXPECT_EQ(Input::get_joysticks(), 0);
+    EXPECT_EQ(Input::keyString, "");
+    app->app().injectKey(true, 66, 'b');
+    EXPECT_EQ(Input::keyString, "b");
+}
+
+TEST_F(EngineTest, PointerAndTouchesInScreenPixels) {
+    platform::Multitouch::setSupportsTouchEvents(true);
+    start();
+    platform::Multitouch::setSupportsTouchEvents(false);
+    using utils::Input;
+    VNK::screen->set_scale(2);
+    app->frame(17);
+    app->app().injectMouseMove(101, 61);
+    EXPECT_EQ(Input::get_mouseX(), 50);
+    EXPECT_EQ(Input::get_mouseY(), 30);
+    EXPECT_EQ(Input::get_mouseFlashX(), 101);
+    EXPECT_EQ(Input::get_mouseFlashY(), 61);
+
+    ASSERT_TRUE(Input::multiTouchSupported);
+    app->app().injectTouch(platform::TouchEvent::TOUCH_BEGIN, 1, 100, 60, true);
+    ASSERT_EQ(Input::get_touches().count(1), 1u);
+    EXPECT_EQ(Input::get_touches().at(1).x, 50);
+    EXPECT_EQ(Input::get_touches().at(1).y, 30);
+    app->app().injectTouch(platform::TouchEvent::TOUCH_END, 1, 100, 60, true);
+    app->frame(17);
+    EXPECT_TRUE(Input::get_touches().empty());
 }
 
 }  // namespace
