@@ -1,21 +1,120 @@
 #include "vornik/Mask.h"
 
-#include <algorithm>
+#include <deque>
 #include <limits>
 
 #include "vornik/Entity.h"
+#include "vornik/VNK.h"
 
 namespace vornik {
 
-Mask::Mask() {
-    setCheck(Mask::CLASS_PATH, [this](Mask& other) { return collideMask(other); });
-    setCheck("com.vornik.masks.Masklist", [this](Mask& other) { return collideMasklist(other); });
+namespace {
+
+/// Every class path seen, numbered in order of first sight; the engine's own come first.
+class MaskClassRegistry {
+public:
+    MaskClassRegistry() {
+        for (const char* path : {"com.vornik.Mask", "com.vornik.masks.Masklist", "com.vornik.masks.Hitbox",
+                                 "com.vornik.masks.Grid", "com.vornik.masks.SlopedGrid", "com.vornik.masks.Circle",
+                                 "com.vornik.masks.Polygon", "com.vornik.masks.Pixelmask"})
+            intern(path);
+    }
+
+    MaskClassId intern(std::string_view path) {
+        auto found = ids_.find(path);
+        if (found != ids_.end()) return found->second;
+        const auto id = MaskClassId(paths_.size());
+        const std::string& stored = paths_.emplace_back(path);
+        ids_.emplace(stored, id);
+        return id;
+    }
+
+    const std::string& path(MaskClassId id) const { return paths_.at(id); }
+
+private:
+    std::deque<std::string> paths_;  // a deque keeps the keys below in place
+    std::unordered_map<std::string_view, MaskClassId> ids_;
+};
+
+MaskClassRegistry& registry() {
+    static MaskClassRegistry instance;
+    return instance;
 }
 
-const std::string& Mask::get_class() const {
-    if (_class.empty()) _class = classPath();
-    return _class;
+}  // namespace
+
+MaskClassId internMaskClass(std::string_view path) { return registry().intern(path); }
+
+const std::string& maskClassPath(MaskClassId id) { return registry().path(id); }
+
+// ---------------------------------------------------------------- tables
+
+CollisionTable::CollisionTable(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) set(e);
 }
+
+CollisionTable CollisionTable::with(std::initializer_list<Entry> entries) const {
+    CollisionTable table = *this;
+    for (const Entry& e : entries) table.set(e);
+    return table;
+}
+
+void CollisionTable::set(const Entry& entry) {
+    for (Entry& e : entries_)
+        if (e.other == entry.other) {
+            e.test = entry.test;
+            return;
+        }
+    entries_.push_back(entry);
+}
+
+// ---------------------------------------------------------------- Mask
+
+Mask::~Mask() = default;
+
+const CollisionTable& Mask::checks() const {
+    static const CollisionTable table{
+        CollisionTable::entry<&Mask::collideMask>(maskclass::MASK),
+        CollisionTable::entry<&Mask::collideMasklist>(maskclass::MASKLIST),
+    };
+    return table;
+}
+
+MaskClassId Mask::get_classId() const {
+    if (_classId == UNKNOWN_CLASS) _classId = internMaskClass(classPath());
+    return _classId;
+}
+
+void Mask::setCheck(const std::string& classPath, CollisionTest test) {
+    if (!_ownChecks) _ownChecks = std::make_unique<std::vector<std::pair<MaskClassId, CollisionTest>>>();
+    const MaskClassId id = internMaskClass(classPath);
+    for (auto& [other, existing] : *_ownChecks)
+        if (other == id) {
+            existing = std::move(test);
+            return;
+        }
+    _ownChecks->emplace_back(id, std::move(test));
+}
+
+std::unordered_map<std::string, Mask::CollisionTest> Mask::get_check() {
+    std::unordered_map<std::string, CollisionTest> tests;
+    if (_ownChecks)
+        for (const auto& [other, test] : *_ownChecks) tests.emplace(maskClassPath(other), test);
+    for (const CollisionTable::Entry& e : checks().entries())
+        tests.emplace(maskClassPath(e.other), [this, test = e.test](Mask& other) { return test(*this, other); });
+    return tests;
+}
+
+std::optional<bool> Mask::check(Mask& other) {
+    const MaskClassId id = other.get_classId();
+    if (_ownChecks)
+        for (const auto& [key, test] : *_ownChecks)
+            if (key == id) return test && test(other);
+    if (CollisionTable::Test test = checks().find(id)) return test(*this, other);
+    return std::nullopt;
+}
+
+const platform::Point& Mask::debugCamera() { return VNK::camera ? *VNK::camera : VNK::zero; }
 
 Entity& Mask::parentOrEmpty() const { return _parent ? *_parent : Entity::_EMPTY(); }
 
@@ -28,10 +127,8 @@ Entity* Mask::set_parent(Entity* value) {
 }
 
 bool Mask::collide(Mask& mask) {
-    auto mine = _check.find(mask.get_class());
-    if (mine != _check.end()) return mine->second && mine->second(mask);
-    auto theirs = mask._check.find(get_class());
-    if (theirs != mask._check.end()) return theirs->second && theirs->second(*this);
+    if (std::optional<bool> mine = check(mask)) return *mine;
+    if (std::optional<bool> theirs = mask.check(*this)) return *theirs;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "scene_fixtures.h"
 #include "vornik/masks/Hitbox.h"
+#include "vornik/masks/Masklist.h"
 #include "vornik/math/Projection.h"
 
 using namespace vornik;
@@ -204,6 +205,75 @@ TEST_F(MaskTest, BoxAgainstBox) {
         EXPECT_EQ(ma->collide(*mb), c.hit) << c.x2 << " w" << c.w2;
         EXPECT_EQ(mb->collide(*ma), c.hit) << c.x2 << " w" << c.w2;
     }
+}
+
+TEST_F(MaskTest, ClassPathsAreInternedOnce) {
+    const std::pair<MaskClassId, const char*> engine[] = {
+        {maskclass::MASK, Mask::CLASS_PATH},          {maskclass::MASKLIST, masks::Masklist::CLASS_PATH},
+        {maskclass::HITBOX, masks::Hitbox::CLASS_PATH}, {maskclass::GRID, "com.vornik.masks.Grid"},
+        {maskclass::SLOPED_GRID, "com.vornik.masks.SlopedGrid"}, {maskclass::CIRCLE, "com.vornik.masks.Circle"},
+        {maskclass::POLYGON, "com.vornik.masks.Polygon"}, {maskclass::PIXELMASK, "com.vornik.masks.Pixelmask"}};
+    for (const auto& [id, path] : engine) {
+        EXPECT_EQ(internMaskClass(path), id) << path;
+        EXPECT_EQ(maskClassPath(id), path);
+    }
+    const MaskClassId mine = internMaskClass("test.Mine");
+    EXPECT_GE(mine, 8u);
+    EXPECT_EQ(internMaskClass(std::string("test.") + "Mine"), mine);
+
+    Answering answering(true);
+    EXPECT_EQ(answering.get_class(), "test.Answering");
+    EXPECT_EQ(answering.get_classId(), internMaskClass("test.Answering"));
+    MemberValue v;
+    ASSERT_TRUE(answering.getMember("_class", v));
+    EXPECT_EQ(std::get<std::string>(v), "test.Answering");
+}
+
+/// A game's mask that meets masks of its own class through an entry of its own.
+class Magnet : public masks::Hitbox {
+public:
+    static constexpr const char* CLASS_PATH = "test.Magnet";
+    explicit Magnet(bool attract) : Hitbox(1, 1) {
+        if (attract) setCheck(CLASS_PATH, [](Mask&) { return true; });
+    }
+    std::string classPath() const override { return CLASS_PATH; }
+};
+
+TEST_F(MaskTest, TablesByClassPathWithEntriesOfAGamesOwn) {
+    auto keys = [](Mask& m) {
+        std::vector<std::string> out;
+        for (const auto& [path, test] : m.get_check()) out.push_back(path);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    Mask plain;
+    masks::Hitbox box;
+    EXPECT_EQ(keys(plain), (std::vector<std::string>{"com.vornik.Mask", "com.vornik.masks.Masklist"}));
+    EXPECT_EQ(keys(box), (std::vector<std::string>{"com.vornik.Mask", "com.vornik.masks.Hitbox",
+                                                   "com.vornik.masks.Masklist"}));
+
+    // get_check's entries are bound to their mask
+    Entity a, b(5, 0);
+    a.setHitbox(10, 10);
+    b.setHitbox(10, 10);
+    EXPECT_TRUE(a.HITBOX->get_check().at("com.vornik.Mask")(*b.HITBOX));
+    b.x = 10;
+    EXPECT_FALSE(a.HITBOX->get_check().at("com.vornik.Mask")(*b.HITBOX));
+
+    // Only a mask that registers an entry of its own carries it: two
+    // attracting magnets meet anywhere; a plain magnet keeps the box's tests.
+    Magnet m1(true), m2(true), m3(false);
+    Entity far(500, 500);
+    m2.set_parent(&far);
+    EXPECT_TRUE(m1.collide(m2));
+    EXPECT_TRUE(m3.collide(m1));  // m3's table has no entry for magnets; m1's answers
+    EXPECT_FALSE(m3.collide(m3));  // no entry on either side
+    EXPECT_EQ(keys(m1).size(), 4u);
+    EXPECT_EQ(keys(m3).size(), 3u);
+    // ... and they still meet boxes as boxes do
+    masks::Hitbox near(1, 1);
+    EXPECT_TRUE(m1.collide(near));
+    EXPECT_FALSE(m2.collide(near));
 }
 
 }  // namespace

@@ -4,49 +4,39 @@
 
 #include "platform/Graphics.h"
 #include "vornik/Entity.h"
-#include "vornik/VNK.h"
-
-#if __has_include("vornik/masks/Masklist.h")
 #include "vornik/masks/Masklist.h"
-#define VORNIK_HAVE_MASKLIST 1
-#endif
 
 namespace vornik::masks {
 
-Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {
-    setCheck(Hitbox::CLASS_PATH, [this](Mask& other) {
-        auto* box = dynamic_cast<Hitbox*>(&other);
-        return box != nullptr && collideHitbox(*box);
-    });
+Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {}
+
+const CollisionTable& Hitbox::checks() const {
+    static const CollisionTable table =
+        Mask::checks().with({CollisionTable::entry<&Hitbox::collideHitbox>(maskclass::HITBOX)});
+    return table;
 }
+
+double Hitbox::worldX() const { return parentOrEmpty().get_x() + _x; }
+double Hitbox::worldY() const { return parentOrEmpty().get_y() + _y; }
 
 namespace {
 
-struct Box {
-    double left, top, width, height;
-};
-
-/// A box mask's box: the parent's position plus the offset.
-Box boxOf(const Hitbox& h, const Entity& parent) {
-    return {parent.get_x() + h.get_x(), parent.get_y() + h.get_y(), double(h.get_width()),
-            double(h.get_height())};
-}
-
-bool strictOverlap(const Box& a, const Box& b) {
-    return a.left + a.width > b.left && a.top + a.height > b.top && b.left + b.width > a.left &&
-           b.top + b.height > a.top;
+bool strictOverlap(double aLeft, double aTop, double aWidth, double aHeight, double bLeft, double bTop,
+                   double bWidth, double bHeight) {
+    return aLeft + aWidth > bLeft && aTop + aHeight > bTop && bLeft + bWidth > aLeft && bTop + bHeight > aTop;
 }
 
 }  // namespace
 
 bool Hitbox::collideHitbox(Hitbox& other) {
-    return strictOverlap(boxOf(*this, parentOrEmpty()), boxOf(other, other.parentOrEmpty()));
+    return strictOverlap(worldX(), worldY(), _width, _height, other.worldX(), other.worldY(), other._width,
+                         other._height);
 }
 
 bool Hitbox::collideMask(Mask& other) {
     const Entity& e = other.parentOrEmpty();
-    const Box b{e.get_x() - e.originX, e.get_y() - e.originY, double(e.width), double(e.height)};
-    return strictOverlap(boxOf(*this, parentOrEmpty()), b);
+    return strictOverlap(worldX(), worldY(), _width, _height, e.get_x() - e.originX, e.get_y() - e.originY,
+                         e.width, e.height);
 }
 
 void Hitbox::update() {
@@ -107,18 +97,10 @@ void Hitbox::project(const platform::Point& axis, math::Projection& projection) 
 }
 
 void Hitbox::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
-#ifdef VORNIK_HAVE_MASKLIST
-    auto* owner = dynamic_cast<Masklist*>(list);
-    if (!owner || !get_parent() || owner->get_count() <= 1) return;
-    const platform::Point& cam = *VNK::camera;
+    if (!list || !get_parent() || list->get_count() <= 1) return;
+    const platform::Point& cam = debugCamera();
     graphics.drawRect((_parent->get_x() - cam.x + _x) * scaleX, (_parent->get_y() - cam.y + _y) * scaleY,
                       _width * scaleX, _height * scaleY);
-#else
-    // Only members of a mask list of several masks draw their box.
-    (void)graphics;
-    (void)scaleX;
-    (void)scaleY;
-#endif
 }
 
 void Hitbox::memberNames(std::vector<std::string>& out) const {
@@ -127,10 +109,14 @@ void Hitbox::memberNames(std::vector<std::string>& out) const {
 }
 
 bool Hitbox::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "x" || name == "_x") out = _x;
-    else if (name == "y" || name == "_y") out = _y;
-    else if (name == "width" || name == "_width") out = _width;
-    else if (name == "height" || name == "_height") out = _height;
+    if (name == "x") out = property ? get_x() : _x;
+    else if (name == "y") out = property ? get_y() : _y;
+    else if (name == "width") out = property ? get_width() : _width;
+    else if (name == "height") out = property ? get_height() : _height;
+    else if (name == "_x") out = _x;
+    else if (name == "_y") out = _y;
+    else if (name == "_width") out = _width;
+    else if (name == "_height") out = _height;
     else return Mask::getMember(name, out, property);
     return true;
 }

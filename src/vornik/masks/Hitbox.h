@@ -1,6 +1,7 @@
 #pragma once
 // The box mask: an integer box at an offset from its entity's position. It
-// is also the base of every other shape mask.
+// is also the base of every other shape mask, which all keep their place in
+// the entity through its offset.
 
 #include "vornik/Mask.h"
 
@@ -14,7 +15,7 @@ public:
 
     /// Box against box, strict on every edge.
     virtual bool collideHitbox(Hitbox& other);
-    /// Box against the hit box of a plain mask's entity.
+    /// Box against the hit box of a plain mask's entity, strict on every edge.
     bool collideMask(Mask& other) override;
     /// Makes the parent's origin and size follow the box, then the holding list's bounds.
     void update() override;
@@ -31,12 +32,18 @@ public:
     virtual int get_height() const { return _height; }
     virtual int set_height(int value);
 
+    /// The parent's position plus the offset: where a box's top-left corner
+    /// (a circle's centre) stands in the world.
+    double worldX() const;
+    double worldY() const;
+
     std::string classPath() const override { return CLASS_PATH; }
     void memberNames(std::vector<std::string>& out) const override;
     bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
     bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 
 protected:
+    const CollisionTable& checks() const override;
     /// After a geometry change: the holding list's update, else (with a parent) this mask's.
     void geometryChanged();
 

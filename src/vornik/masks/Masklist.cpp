@@ -1,0 +1,134 @@
+#include "vornik/masks/Masklist.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace vornik::masks {
+
+namespace {
+
+/// A 64-bit result taken to 32 bits the way 32-bit arithmetic wraps.
+int wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+}  // namespace
+
+Masklist::Masklist(std::vector<std::shared_ptr<Hitbox>> masks) {
+    for (auto& m : masks) add(std::move(m));
+    update();  // an empty list has empty bounds too
+}
+
+Masklist::~Masklist() {
+    for (const auto& m : _masks)
+        if (m->list == this) m->list = nullptr;
+}
+
+bool Masklist::holds(const Mask& mask) const {
+    for (const auto& m : _masks) {
+        if (m.get() == &mask) return true;
+        if (auto* inner = dynamic_cast<const Masklist*>(m.get()); inner && inner->holds(mask)) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Hitbox> Masklist::add(std::shared_ptr<Hitbox> mask) {
+    if (!mask) throw std::invalid_argument("Cannot add a null mask to a Masklist.");
+    if (auto* inner = dynamic_cast<Masklist*>(mask.get()); inner && (inner == this || inner->holds(*this)))
+        throw std::invalid_argument("Cannot add a Masklist to itself or to a list it holds.");
+    _masks.push_back(mask);
+    mask->list = this;
+    mask->set_parent(get_parent());
+    update();
+    return mask;
+}
+
+const std::shared_ptr<Hitbox>& Masklist::remove(const std::shared_ptr<Hitbox>& mask) {
+    auto removed = std::remove(_masks.begin(), _masks.end(), mask);
+    if (removed == _masks.end()) return mask;
+    _masks.erase(removed, _masks.end());
+    mask->list = nullptr;
+    mask->set_parent(nullptr);
+    update();
+    return mask;
+}
+
+int Masklist::position(int index, int n) {
+    if (n == 0) return -1;
+    const int p = index % n;
+    return p < 0 ? -1 : p;
+}
+
+void Masklist::removeAt(int index) {
+    const int p = position(index, get_count());
+    if (p < 0) return;
+    _masks[p]->list = nullptr;
+    _masks.erase(_masks.begin() + p);
+    update();
+}
+
+void Masklist::removeAll() {
+    for (const auto& m : _masks) m->list = nullptr;
+    _masks.clear();
+    update();
+}
+
+std::shared_ptr<Hitbox> Masklist::getMask(int index) const {
+    const int p = position(index, get_count());
+    return p < 0 ? nullptr : _masks[p];
+}
+
+Entity* Masklist::set_parent(Entity* value) {
+    for (const auto& m : _masks) m->set_parent(value);
+    return Hitbox::set_parent(value);
+}
+
+bool Masklist::collide(Mask& other) {
+    for (const auto& m : _masks)
+        if (m->collide(other)) return true;
+    return false;
+}
+
+bool Masklist::collideMasklist(Mask& other) {
+    auto* list = dynamic_cast<Masklist*>(&other);
+    if (!list) return Hitbox::collideMasklist(other);
+    for (const auto& m : _masks)
+        for (const auto& o : list->_masks)
+            if (m->collide(*o)) return true;
+    return false;
+}
+
+void Masklist::update() {
+    std::int64_t minX = std::numeric_limits<int>::max(), minY = minX;
+    std::int64_t maxX = std::numeric_limits<int>::min(), maxY = maxX;
+    for (const auto& m : _masks) {
+        const std::int64_t x = m->get_x(), y = m->get_y();
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x + m->get_width());
+        maxY = std::max(maxY, y + m->get_height());
+    }
+    _x = int(minX);
+    _y = int(minY);
+    _width = wrap32(maxX - minX);
+    _height = wrap32(maxY - minY);
+    Hitbox::update();
+}
+
+void Masklist::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
+    for (const auto& m : _masks) m->debugDraw(graphics, scaleX, scaleY);
+}
+
+void Masklist::memberNames(std::vector<std::string>& out) const {
+    for (const char* n : {"count", "_masks", "_count"}) out.emplace_back(n);
+    Hitbox::memberNames(out);
+}
+
+bool Masklist::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "count" || name == "_count") out = get_count();
+    else if (name == "_masks") out = std::monostate{};
+    else return Hitbox::getMember(name, out, property);
+    return true;
+}
+
+}  // namespace vornik::masks
