@@ -1,0 +1,32 @@
+#pragma once
+// The one error of the tile-map reader. Its message names what is wrong and
+// where: the document (when it has a name), the line and the element.
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace vornik::tmx {
+
+struct TmxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Bounds on what one document may ask for. A real map stays far below them;
+/// they keep a broken or hostile file from taking the machine's memory.
+namespace limits {
+/// Bytes of document text.
+inline constexpr std::size_t DOCUMENT_BYTES = std::size_t(16) << 20;
+/// Cells of one layer: its declared width × height, and the ids its data holds.
+inline constexpr int64_t LAYER_CELLS = int64_t(1) << 24;
+/// Cells of all layers of one document together.
+inline constexpr int64_t DOCUMENT_CELLS = int64_t(1) << 25;
+}  // namespace limits
+
+/// Tile-map editors keep the flip flags of a cell in the top four bits of its
+/// gid (horizontal, vertical, diagonal, and the hexagonal 120° turn).
+inline constexpr uint32_t GID_FLAG_BITS = 0xF0000000u;
+
+/// The tile id of a stored gid pattern: the flag bits cleared.
+inline constexpr int gidOf(uint32_t pattern) { return int(pattern & ~GID_FLAG_BITS); }
+
+}  // namespace vornik::tmx

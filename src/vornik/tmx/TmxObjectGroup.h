@@ -1,0 +1,32 @@
+#pragma once
+// An object group of a tile-map document: a layer of free-standing objects.
+
+#include <string>
+#include <vector>
+
+#include "vornik/tmx/TmxObject.h"
+#include "vornik/tmx/TmxPropertySet.h"
+
+namespace vornik::tmx {
+
+class TmxMap;
+
+class TmxObjectGroup {
+public:
+    /// Reads an <objectgroup> element of owner's document.
+    TmxObjectGroup(const detail::Element& element, TmxMap& owner);
+
+    TmxMap* map = nullptr;
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double opacity = 1;
+    bool visible = true;
+    TmxPropertySet properties;
+    /// In document order.
+    std::vector<TmxObject> objects;
+};
+
+}  // namespace vornik::tmx
