@@ -41,6 +41,7 @@ Application::Application(std::unique_ptr<Backend> backend, WindowConfig config)
     stage_ = std::make_shared<Stage>(config_.width, config_.height, config_.background);
     stage_->frameRate = config_.frameRate;
     window_ = std::make_unique<BitmapData>(config_.width, config_.height, false, 0xFF000000u | config_.background);
+    frame_.begin(*window_, config_.background);
     startMs_ = backend_->nowMs();
     nextFrame_ = double(startMs_);
     g_current = this;
@@ -131,8 +132,8 @@ void Application::dispatchEnterFrame() {
 }
 
 void Application::renderFrame() {
-    stage_->renderTo(*window_);
-    backend_->present(*window_);
+    stage_->renderTo(frame_, *window_);
+    backend_->present(frame_);
 }
 
 int Application::run() {

@@ -12,6 +12,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/Display.h"
+#include "platform/DrawList.h"
 #include "platform/Event.h"
 
 namespace platform {
@@ -41,8 +42,9 @@ public:
     /// Delivers pending window and input events to app (through its
     /// inject* calls). Returns false once the window was closed.
     virtual bool pump(Application& app) = 0;
-    /// Shows a composited frame.
-    virtual void present(const BitmapData& frame) = 0;
+    /// Shows a frame. A backend that cannot submit the list's quads to a
+    /// renderer rasterises them into the list's base (DrawList::rasterize).
+    virtual void present(DrawList& frame) = 0;
     /// Sleeps (or, for a fake clock, advances) until nowMs() >= ms.
     virtual void waitUntil(uint64_t ms) = 0;
     virtual void setFullscreen(bool) {}
@@ -105,8 +107,11 @@ public:
     int exitStatus() const { return status_; }
     int frameCount() const { return frames_; }
 
-    /// The last composited window picture.
-    const BitmapData& windowBitmap() const { return *window_; }
+    /// The last frame's window picture (rasterised from the frame's draw
+    /// list when a renderer showed it).
+    const BitmapData& windowBitmap() { return frame_.rasterize(); }
+    /// The last frame as it was handed to the backend.
+    DrawList& frameList() { return frame_; }
 
     // Input entering the application (from a backend or a test).
     void injectKey(bool down, unsigned keyCode, unsigned charCode, int location = 0, bool ctrl = false,
@@ -137,6 +142,7 @@ private:
     WindowConfig config_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<BitmapData> window_;
+    DrawList frame_;
     std::vector<Timer*> timers_;
     bool pollingTimers_ = false;
     std::vector<std::shared_ptr<DisplayObject>> frameTargets_;

@@ -1,6 +1,7 @@
 #include "platform/BitmapData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -47,10 +48,15 @@ bool clipCopy(pixels::IRect& s, int& dx, int& dy, int srcW, int srcH, int dstW, 
     s.y1 = std::min(s.y1, s.y0 + (dstH - dy));
     return !s.empty();
 }
+
+uint64_t nextBitmapId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
-    : width_(width), height_(height), transparent_(transparent) {
+    : width_(width), height_(height), transparent_(transparent), id_(nextBitmapId()) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(width) * height > kMaxPixels)
         throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
@@ -69,18 +75,21 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    touch();
     uint32_t& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
     p = (p & kAlpha) | (rgb & 0xFFFFFF);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    touch();
     pixels_[size_t(y) * size_t(width_) + size_t(x)] = transparent_ ? argb : (argb | kAlpha);
 }
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     pixels::IRect r = clampTo(truncRect(rect), width_, height_);
     if (r.empty()) return;
+    touch();
     if (!transparent_) argb |= kAlpha;
     for (int y = r.y0; y < r.y1; ++y)
         std::fill_n(pixels_.data() + size_t(y) * size_t(width_) + size_t(r.x0), size_t(r.x1 - r.x0), argb);
@@ -99,6 +108,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     const int origSx = s.x0, origSy = s.y0;
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
     if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
+    touch();
     const int n = s.x1 - s.x0, rows = s.y1 - s.y0;
 
     // Copying within one bitmap: read from a snapshot of the source block.
@@ -169,6 +179,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
     pixels::IRect s = truncRect(srcRect);
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
     if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
+    touch();
     // Row order that stays correct when source and destination overlap.
     const int rows = s.y1 - s.y0, n = s.x1 - s.x0;
     bool backwards = &source == this && (dy > s.y0 || (dy == s.y0 && dx > s.x0));
@@ -187,6 +198,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
     pixels::IRect r = clampTo(truncRect(rect), width_, height_);
     if (r.empty() || ct.isIdentity()) return;
+    touch();
     pixels::ChannelLut lut;
     lut.build(&ct);
     for (int y = r.y0; y < r.y1; ++y) {
@@ -198,6 +210,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
 void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blend, const Rectangle* clip, bool smoothing) {
     if (disposed()) return;
+    touch();
     source.drawInto(*this, matrix ? *matrix : Matrix(), colorTransform, blend, clip, smoothing);
 }
 
@@ -209,6 +222,7 @@ void BitmapData::drawInto(BitmapData& target, const Matrix& matrix, const ColorT
 void BitmapData::scroll(int dx, int dy) {
     if (disposed()) return;
     if (std::abs(int64_t(dx)) >= width_ || std::abs(int64_t(dy)) >= height_) return;
+    touch();
     int n = width_ - std::abs(dx);
     int sx = dx >= 0 ? 0 : -dx, tx = dx >= 0 ? dx : 0;
     int rows = height_ - std::abs(dy);
@@ -268,6 +282,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+    touch();
     std::vector<uint32_t>().swap(pixels_);
     width_ = 0;
     height_ = 0;

@@ -85,18 +85,33 @@ public:
     void lock() {}
     void unlock() {}
 
-    /// Row-major pixels; empty after dispose.
-    uint32_t* data() { return pixels_.data(); }
+    /// Row-major pixels; empty after dispose. Asking for writable pixels
+    /// counts as a change (see version()).
+    uint32_t* data() {
+        touch();
+        return pixels_.data();
+    }
     const uint32_t* data() const { return pixels_.data(); }
+
+    /// A number that no other bitmap of the process has: renderers key the
+    /// textures they keep for a bitmap by it.
+    uint64_t id() const { return id_; }
+    /// Grows whenever the pixels may have changed, so that a copy of them
+    /// (a texture) is refreshed only when needed.
+    uint64_t version() const { return version_; }
 
     void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
                   BlendMode blend, const Rectangle* clip, bool smoothing) const override;
 
 private:
+    void touch() { ++version_; }
+
     int width_;
     int height_;
     bool transparent_;
     std::vector<uint32_t> pixels_;
+    uint64_t id_;
+    uint64_t version_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -261,10 +261,16 @@ bool DisplayObject::dispatchEvent(Event& event) {
 
 void DisplayObject::drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
                              BlendMode blend, const Rectangle* clip, bool smoothing) const {
-    drawWith(target, matrix, colorTransform ? *colorTransform : ColorTransform(), blend, clip, smoothing);
+    RenderTarget t(target);
+    drawWith(t, matrix, colorTransform ? *colorTransform : ColorTransform(), blend, clip, smoothing);
 }
 
-void DisplayObject::renderTree(BitmapData& target, const Matrix& parentMatrix, const ColorTransform& parentColor,
+void DisplayObject::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
+                                    BlendMode blend, const Rectangle* clip, bool smoothing) const {
+    if (hasArea(contentBounds())) renderContent(target.pixels(), matrix, ct, blend, clip, smoothing);
+}
+
+void DisplayObject::renderTree(RenderTarget& target, const Matrix& parentMatrix, const ColorTransform& parentColor,
                                BlendMode parentBlend, const Rectangle* clip, bool smoothing) const {
     if (!visible) return;
     Matrix m = localMatrix();
@@ -276,7 +282,7 @@ void DisplayObject::renderTree(BitmapData& target, const Matrix& parentMatrix, c
     drawWith(target, m, ct, blendMode != BlendMode::NORMAL ? blendMode : parentBlend, clip, smoothing);
 }
 
-void DisplayObject::drawWith(BitmapData& target, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+void DisplayObject::drawWith(RenderTarget& target, const Matrix& m, const ColorTransform& ct, BlendMode blend,
                              const Rectangle* clip, bool smoothing) const {
     Rectangle area;
     const Rectangle* areaPtr = clip;
@@ -287,7 +293,7 @@ void DisplayObject::drawWith(BitmapData& target, const Matrix& m, const ColorTra
         if (area.isEmpty()) return;
         areaPtr = &area;
     }
-    renderContent(target, m, ct.isIdentity() ? nullptr : &ct, blend, areaPtr, smoothing);
+    renderContentTo(target, m, ct.isIdentity() ? nullptr : &ct, blend, areaPtr, smoothing);
     renderChildren(target, m, ct, blend, areaPtr, smoothing);
 }
 
@@ -427,7 +433,7 @@ bool DisplayObjectContainer::isMaskHere(const DisplayObject& child) const {
     return false;
 }
 
-void DisplayObjectContainer::renderChildren(BitmapData& target, const Matrix& matrix, const ColorTransform& ct,
+void DisplayObjectContainer::renderChildren(RenderTarget& target, const Matrix& matrix, const ColorTransform& ct,
                                             BlendMode blend, const Rectangle* clip, bool smoothing) const {
     bool masks = mask != nullptr;
     for (auto& c : children_) masks = masks || c->mask != nullptr;
@@ -455,6 +461,11 @@ Rectangle Sprite::contentBounds() const { return graphics_.bounds(); }
 
 void Sprite::renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
                            const Rectangle* clip, bool) const {
+    graphics_.render(target, matrix, ct, blend, clip);
+}
+
+void Sprite::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
+                             BlendMode blend, const Rectangle* clip, bool) const {
     graphics_.render(target, matrix, ct, blend, clip);
 }
 
@@ -515,7 +526,14 @@ bool Stage::hitTestContent(double localX, double localY) const {
 
 void Stage::renderTo(BitmapData& target) const {
     target.fillRect(target.rect(), 0xFF000000u | color);
-    renderChildren(target, get_matrix(), ColorTransform(), BlendMode::NORMAL, nullptr, false);
+    RenderTarget t(target);
+    renderChildren(t, get_matrix(), ColorTransform(), BlendMode::NORMAL, nullptr, false);
+}
+
+void Stage::renderTo(DrawList& list, BitmapData& target) const {
+    list.begin(target, color);
+    RenderTarget t(list);
+    renderChildren(t, get_matrix(), ColorTransform(), BlendMode::NORMAL, nullptr, false);
 }
 
 }  // namespace platform

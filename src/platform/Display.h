@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/BitmapData.h"
+#include "platform/DrawList.h"
 #include "platform/Event.h"
 #include "platform/Graphics.h"
 #include "platform/geom.h"
@@ -94,6 +95,11 @@ public:
     /// of its parents in its alpha multiplier.
     virtual void renderContent(BitmapData&, const Matrix&, const ColorTransform*, BlendMode, const Rectangle*,
                                bool /*smoothing*/) const {}
+    /// The same into a render target: by default renderContent into the
+    /// target's current pixels, when there is content at all. Objects with
+    /// tiles (sprites) override it to hand them on as quads.
+    virtual void renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
+                                 BlendMode blend, const Rectangle* clip, bool smoothing) const;
     /// Whether the own content covers a point given in own coordinates.
     virtual bool hitTestContent(double localX, double localY) const;
     /// Whether this kind of object receives mouse events itself (a bitmap
@@ -105,14 +111,14 @@ public:
 
     /// Composites this object (own transform, alpha, colour transform, blend
     /// mode and clipping included) below a parent drawn through parentMatrix.
-    void renderTree(BitmapData& target, const Matrix& parentMatrix, const ColorTransform& parentColor,
+    void renderTree(RenderTarget& target, const Matrix& parentMatrix, const ColorTransform& parentColor,
                     BlendMode parentBlend, const Rectangle* clip, bool smoothing) const;
 
 protected:
     friend class DisplayObjectContainer;
     virtual void setStage(Stage* stage);
     /// Draws children after the own content; containers override it.
-    virtual void renderChildren(BitmapData&, const Matrix&, const ColorTransform&, BlendMode, const Rectangle*,
+    virtual void renderChildren(RenderTarget&, const Matrix&, const ColorTransform&, BlendMode, const Rectangle*,
                                 bool) const {}
     /// Bounds of the content and the children, own coordinates; false when there is nothing.
     virtual bool localBounds(Rectangle& out) const;
@@ -124,7 +130,7 @@ protected:
     Point stageMouse() const;
 
 private:
-    void drawWith(BitmapData& target, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+    void drawWith(RenderTarget& target, const Matrix& m, const ColorTransform& ct, BlendMode blend,
                   const Rectangle* clip, bool smoothing) const;
     bool hitTestShape(double stageX, double stageY) const;
     Matrix matrix_;
@@ -160,7 +166,7 @@ public:
 
 protected:
     void setStage(Stage* stage) override;
-    void renderChildren(BitmapData& target, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+    void renderChildren(RenderTarget& target, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
                         const Rectangle* clip, bool smoothing) const override;
     bool localBounds(Rectangle& out) const override;
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
@@ -185,6 +191,8 @@ public:
     Rectangle contentBounds() const override;
     void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
                        const Rectangle* clip, bool smoothing) const override;
+    void renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                         const Rectangle* clip, bool smoothing) const override;
     bool hitTestContent(double localX, double localY) const override;
 
 private:
@@ -243,6 +251,8 @@ public:
 
     /// Composites the whole display list into target (stage colour first).
     void renderTo(BitmapData& target) const;
+    /// Draws the whole display list into a draw list whose base is target.
+    void renderTo(DrawList& list, BitmapData& target) const;
 
     /// The root object every application hangs its content below; already on the stage.
     DisplayObjectContainer& root() { return *root_; }

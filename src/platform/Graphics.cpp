@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "platform/Blit.h"
+#include "platform/DrawList.h"
+#include "platform/Tilesheet.h"
 #include "platform/bitmap/Pixels.h"
 #include "platform/vector/Rasterizer.h"
 
@@ -61,7 +63,14 @@ struct Graphics::Impl {
         JointStyle joints;
         double miterLimit;
     };
-    enum class Op : uint8_t { Line, NoLine, Fill, EndFill, MoveTo, LineTo, CurveTo, Close };
+    /// A drawTiles call: quads[first, first + count) of one texture.
+    struct TileBatch {
+        std::shared_ptr<const BitmapData> texture;
+        BlendMode blend;
+        bool smooth;
+        int first, count;
+    };
+    enum class Op : uint8_t { Line, NoLine, Fill, EndFill, MoveTo, LineTo, CurveTo, Close, Tiles };
     struct Cmd {
         Op op;
         int style = -1;
@@ -71,6 +80,8 @@ struct Graphics::Impl {
     std::vector<Cmd> cmds;
     std::vector<FillStyle> fills;
     std::vector<LineStyle> lines;
+    std::vector<TileBatch> batches;
+    std::vector<DrawQuad> tiles;  // in local coordinates
 
     // Recording state, used for the bounds.
     bool filling = false;
@@ -81,7 +92,9 @@ struct Graphics::Impl {
 
     void extend(double x0, double y0, double x1, double y1) {
         double r = line >= 0 ? lines[size_t(line)].thickness / 2 : 0;
-        x0 -= r, y0 -= r, x1 += r, y1 += r;
+        include(x0 - r, y0 - r, x1 + r, y1 + r);
+    }
+    void include(double x0, double y0, double x1, double y1) {
         if (!hasBounds) {
             minX = x0, minY = y0, maxX = x1, maxY = y1;
             hasBounds = true;
@@ -147,7 +160,7 @@ struct Graphics::Impl {
     mutable std::vector<Subpath> subpaths;
 
     struct Output {
-        BitmapData* target;  // null: hit testing
+        RenderTarget* target;  // null: hit testing
         const ColorTransform* colorTransform;
         BlendMode blend;
         const Rectangle* clip;
@@ -157,6 +170,7 @@ struct Graphics::Impl {
     };
 
     void run(Output& out) const;
+    void emitTiles(Output& out, const TileBatch& batch) const;
     void flushFill(Output& out, int fillStyle) const;
     void flushStrokes(Output& out) const;
     bool area(const Output& out, const PathPoint* pts, size_t n, double pad, int& x0, int& y0, int& x1,
@@ -206,11 +220,11 @@ void Graphics::Impl::flushFill(Output& out, int fillStyle) const {
                 if (!f.bitmap->disposed()) {
                     Matrix pm = f.matrix;
                     pm.concat(out.matrix);
-                    compositeCoveragePattern(*out.target, r.mask(), *f.bitmap, pm, f.repeat, f.smooth, 1.0,
+                    compositeCoveragePattern(out.target->pixels(), r.mask(), *f.bitmap, pm, f.repeat, f.smooth, 1.0,
                                              out.colorTransform, out.blend, out.clip);
                 }
             } else {
-                compositeCoverage(*out.target, r.mask(), f.argb, out.colorTransform, out.blend, out.clip);
+                compositeCoverage(out.target->pixels(), r.mask(), f.argb, out.colorTransform, out.blend, out.clip);
             }
         }
     }
@@ -241,7 +255,7 @@ void Graphics::Impl::flushStrokes(Output& out) const {
             if (!out.target)
                 out.hit = out.hit || r.coverageAt(0, 0) >= 128;
             else
-                compositeCoverage(*out.target, r.mask(), s.argb, out.colorTransform, out.blend, out.clip);
+                compositeCoverage(out.target->pixels(), r.mask(), s.argb, out.colorTransform, out.blend, out.clip);
         }
         i = j;
     }
@@ -337,9 +351,32 @@ void Graphics::Impl::run(Output& out) const {
                 px = sx;
                 py = sy;
                 break;
+            case Op::Tiles:
+                // What was drawn before lies beneath the tiles.
+                endGroup();
+                emitTiles(out, batches[size_t(c.style)]);
+                break;
         }
     }
     endGroup();
+}
+
+void Graphics::Impl::emitTiles(Output& out, const TileBatch& batch) const {
+    if (!out.target) return;
+    const ColorTransform* ct = out.colorTransform;
+    const BlendMode blend = batch.blend != BlendMode::NORMAL ? batch.blend : out.blend;
+    DrawQuad* q = out.target->beginQuads(batch.texture, blend, batch.smooth, out.clip, batch.count);
+    for (int i = 0; i < batch.count; ++i) {
+        q[i] = tiles[size_t(batch.first + i)];
+        q[i].matrix.concat(out.matrix);
+        if (ct) {
+            q[i].red = std::clamp(q[i].red * float(ct->redMultiplier), 0.0f, 1.0f);
+            q[i].green = std::clamp(q[i].green * float(ct->greenMultiplier), 0.0f, 1.0f);
+            q[i].blue = std::clamp(q[i].blue * float(ct->blueMultiplier), 0.0f, 1.0f);
+            q[i].alpha = std::clamp(q[i].alpha * float(ct->alphaMultiplier), 0.0f, 1.0f);
+        }
+    }
+    out.target->endQuads();
 }
 
 // ---- recording --------------------------------------------------------------
@@ -354,6 +391,8 @@ void Graphics::clear() {
     g.cmds.clear();
     g.fills.clear();
     g.lines.clear();
+    g.batches.clear();
+    g.tiles.clear();
     g.filling = false;
     g.line = -1;
     g.penX = g.penY = g.startX = g.startY = 0;
@@ -476,6 +515,72 @@ void Graphics::drawEllipse(double x, double y, double width, double height) {
     g.close();
 }
 
+namespace {
+
+BlendMode tileBlend(int flags) {
+    if (flags & Tilesheet::TILE_BLEND_ADD) return BlendMode::ADD;
+    if (flags & Tilesheet::TILE_BLEND_MULTIPLY) return BlendMode::MULTIPLY;
+    if (flags & Tilesheet::TILE_BLEND_SCREEN) return BlendMode::SCREEN;
+    return BlendMode::NORMAL;
+}
+
+float unit(double v) { return float(std::clamp(v, 0.0, 1.0)); }
+
+}  // namespace
+
+void Graphics::drawTiles(const Tilesheet& sheet, std::span<const double> tileData, bool smooth, int flags,
+                         int count) {
+    Impl& g = *impl_;
+    const size_t stride = size_t(Tilesheet::recordSize(flags));
+    const size_t used = count < 0 ? tileData.size() : std::min(tileData.size(), size_t(count));
+    const BitmapData& image = *sheet.image();
+    const int first = int(g.tiles.size());
+    for (size_t k = 0; k + stride <= used; k += stride) {
+        const double* r = tileData.data() + k;
+        if (!finite(r[0], r[1], r[2]) || r[2] < 0 || r[2] >= sheet.tileCount()) continue;
+        const Rectangle& rect = sheet.tileRect(int(r[2]));
+        DrawQuad q;
+        q.matrix = Matrix(1, 0, 0, 1, r[0], r[1]);
+        size_t i = 3;
+        if (flags & Tilesheet::TILE_TRANS_2x2) {
+            q.matrix.a = r[i], q.matrix.b = r[i + 1], q.matrix.c = r[i + 2], q.matrix.d = r[i + 3];
+            i += 4;
+        }
+        if (flags & Tilesheet::TILE_RGB) {
+            if (!finite(r[i], r[i + 1], r[i + 2])) continue;
+            q.red = unit(r[i]), q.green = unit(r[i + 1]), q.blue = unit(r[i + 2]);
+            i += 3;
+        }
+        if (flags & Tilesheet::TILE_ALPHA) {
+            if (!finite(r[i])) continue;
+            q.alpha = unit(r[i]);
+        }
+        const Matrix& m = q.matrix;
+        if (!finite(m.a, m.b, m.c, m.d)) continue;
+        // The whole texture pixels of the rectangle that lie inside the
+        // texture; the matrix keeps mapping them where they were.
+        const double x0 = std::max(std::floor(pixels::safeCoord(rect.x)), 0.0);
+        const double y0 = std::max(std::floor(pixels::safeCoord(rect.y)), 0.0);
+        const double x1 = std::min(std::floor(pixels::safeCoord(rect.right())), double(image.width()));
+        const double y1 = std::min(std::floor(pixels::safeCoord(rect.bottom())), double(image.height()));
+        if (x0 >= x1 || y0 >= y1) continue;
+        const double dx = x0 - rect.x, dy = y0 - rect.y;
+        q.matrix.tx += m.a * dx + m.c * dy;
+        q.matrix.ty += m.b * dx + m.d * dy;
+        q.source = Rectangle(x0, y0, x1 - x0, y1 - y0);
+        g.tiles.push_back(q);
+        const double w = q.source.width, h = q.source.height;
+        const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
+        const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
+        g.include(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                  *std::max_element(ys, ys + 4));
+    }
+    const int n = int(g.tiles.size()) - first;
+    if (n == 0) return;
+    g.batches.push_back({sheet.image(), tileBlend(flags), smooth, first, n});
+    g.cmds.push_back({Impl::Op::Tiles, int(g.batches.size()) - 1});
+}
+
 bool Graphics::empty() const { return impl_->cmds.empty(); }
 
 Rectangle Graphics::bounds() const {
@@ -486,7 +591,14 @@ Rectangle Graphics::bounds() const {
 
 void Graphics::render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
                       BlendMode blend, const Rectangle* clip) const {
-    if (impl_->cmds.empty() || target.disposed()) return;
+    if (target.disposed()) return;
+    RenderTarget t(target);
+    render(t, matrix, colorTransform, blend, clip);
+}
+
+void Graphics::render(RenderTarget& target, const Matrix& matrix, const ColorTransform* colorTransform,
+                      BlendMode blend, const Rectangle* clip) const {
+    if (impl_->cmds.empty()) return;
     if (!finite(matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty)) return;
     Rectangle area = target.rect();
     if (clip) area = area.intersection(*clip);

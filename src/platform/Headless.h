@@ -16,7 +16,10 @@ public:
     uint64_t nowMs() override { return now_; }
     void open(const WindowConfig&) override {}
     bool pump(Application&) override { return !closed_; }
-    void present(const BitmapData&) override { ++presented_; }
+    void present(DrawList& frame) override {
+        frame.rasterize();
+        ++presented_;
+    }
     void waitUntil(uint64_t ms) override {
         if (ms > now_) now_ = ms;
     }

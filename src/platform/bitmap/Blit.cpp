@@ -134,14 +134,17 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, BlendMode mode, bool op
 
 namespace {
 
+// Pixels of a bitmap, or of a rectangle of one: w x h pixels whose rows lie
+// `stride` pixels apart.
 struct Sampler {
     const uint32_t* px;
     int w, h;
+    int stride;
 
     uint32_t nearest(double u, double v) const {
         int x = std::clamp(int(std::floor(u)), 0, w - 1);
         int y = std::clamp(int(std::floor(v)), 0, h - 1);
-        return px[size_t(y) * size_t(w) + size_t(x)];
+        return px[size_t(y) * size_t(stride) + size_t(x)];
     }
 
     // Bilinear in premultiplied space, so transparent neighbours do not
@@ -158,8 +161,8 @@ struct Sampler {
             x0 = std::clamp(x0, 0, w - 1); x1 = std::clamp(x1, 0, w - 1);
             y0 = std::clamp(y0, 0, h - 1); y1 = std::clamp(y1, 0, h - 1);
         }
-        const uint32_t* r0 = px + size_t(y0) * size_t(w);
-        const uint32_t* r1 = px + size_t(y1) * size_t(w);
+        const uint32_t* r0 = px + size_t(y0) * size_t(stride);
+        const uint32_t* r1 = px + size_t(y1) * size_t(stride);
         uint32_t p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
         uint32_t wt[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
         uint64_t A = 0, R = 0, G = 0, B = 0;
@@ -214,9 +217,10 @@ uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase) {
     return all;
 }
 
-void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, const ColorTransform* ct,
+void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const ColorTransform* ct,
               BlendMode blend, const Rectangle* clip, bool smoothing, double alpha) {
-    const int sw = source.width(), sh = source.height();
+    const int sw = source.w, sh = source.h;
+    const size_t stride = size_t(source.stride);
     const int tw = target.width();
     pixels::IRect area = pixels::clipRange(tw, target.height(), clip);
     if (area.empty()) return;
@@ -242,7 +246,7 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
     const bool opaqueTarget = !target.transparent();
     const bool normal = blend == BlendMode::NORMAL || blend == BlendMode::LAYER;
     pixels::Scratch& scr = pixels::scratch();
-    const uint32_t* spx = source.data();
+    const uint32_t* spx = source.px;
     uint32_t* tpx = target.data();
 
     // Pure translation: whole pixel offsets (a fractional offset rounds to
@@ -255,7 +259,7 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
         if (n <= 0 || y0 >= y1) return;
         uint32_t* row = lut.identity ? nullptr : scr.rowOf(n);
         for (int y = y0; y < y1; ++y) {
-            const uint32_t* s = spx + size_t(y + oy) * size_t(sw) + size_t(x0 + ox);
+            const uint32_t* s = spx + size_t(y + oy) * stride + size_t(x0 + ox);
             uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(x0);
             if (row) {
                 std::memcpy(row, s, size_t(n) * 4);
@@ -299,7 +303,7 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
             if (!(v >= 0 && v < sh)) continue;
             int sy = std::min(int(v), sh - 1);
             if (sy != gathered) {
-                const uint32_t* s = spx + size_t(sy) * size_t(sw);
+                const uint32_t* s = spx + size_t(sy) * stride;
                 uint32_t alphaAnd = doubling ? gatherDoubled(row, s + c[0], n, phase) : kAlpha;
                 if (!doubling)
                     for (int i = 0; i < n; ++i) {
@@ -323,7 +327,7 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
     // the source (a convex region, so one span), then sample it.
     Matrix inv = m;
     inv.invert();
-    Sampler sampler{spx, sw, sh};
+    const Sampler& sampler = source;
     uint32_t* row = scr.rowOf(area.x1 - area.x0);
     for (int y = area.y0; y < area.y1; ++y) {
         double cu = inv.c * (y + 0.5) + inv.tx, cv = inv.d * (y + 0.5) + inv.ty;
@@ -369,17 +373,37 @@ void blitImpl(BitmapData& target, const BitmapData& source, const Matrix& m, con
 void blitBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
                 const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
                 double alpha) {
+    blitRegion(target, source, 0, 0, source.width(), source.height(), matrix, colorTransform, blend, clip,
+               smoothing, alpha);
+}
+
+void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int width, int height,
+                const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip,
+                bool smoothing, double alpha) {
     if (target.disposed() || source.disposed()) return;
+    // Only the part of the rectangle inside the source is read; (x, y) stays the origin.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(x) + std::max(width, 0), source.width()));
+    const int y1 = int(std::min<int64_t>(int64_t(y) + std::max(height, 0), source.height()));
+    if (x0 >= x1 || y0 >= y1) return;
     if (std::isnan(alpha)) alpha = 0;
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == 0 && blend != BlendMode::ALPHA) return;
+    Matrix m = matrix;
+    if (x0 != x || y0 != y) {
+        m.tx += m.a * (x0 - x) + m.c * (y0 - y);
+        m.ty += m.b * (x0 - x) + m.d * (y0 - y);
+    }
+    std::shared_ptr<BitmapData> copy;
+    const BitmapData* from = &source;
     if (&target == &source) {
         // Drawing into itself: read from a snapshot of the pixels.
-        auto copy = source.clone();
-        blitImpl(target, *copy, matrix, colorTransform, blend, clip, smoothing, alpha);
-        return;
+        copy = source.clone();
+        from = copy.get();
     }
-    blitImpl(target, source, matrix, colorTransform, blend, clip, smoothing, alpha);
+    const Sampler view{from->data() + size_t(y0) * size_t(from->width()) + size_t(x0), x1 - x0, y1 - y0,
+                       from->width()};
+    blitImpl(target, view, m, colorTransform, blend, clip, smoothing, alpha);
 }
 
 // ---- coverage masks ------------------------------------------------------------
@@ -445,7 +469,7 @@ void compositeCoveragePattern(BitmapData& target, const CoverageMask& mask, cons
     for (int v = 0; v < 256; ++v) covAlpha[v] = uint8_t(std::lround(v * alpha));
     pixels::ChannelLut lut;
     lut.build(colorTransform);
-    Sampler sampler{pattern.data(), pattern.width(), pattern.height()};
+    Sampler sampler{pattern.data(), pattern.width(), pattern.height(), pattern.width()};
     const int pw = pattern.width(), ph = pattern.height();
     uint32_t* row = pixels::scratch().rowOf(target.width());
     uint32_t* tpx = target.data();

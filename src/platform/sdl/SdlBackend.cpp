@@ -38,7 +38,7 @@ SdlBackend::SdlBackend()
 SdlBackend::~SdlBackend() {
     for (auto& [id, gc] : controllers_) SDL_GameControllerClose(gc);
     for (auto& [id, js] : joysticks_) SDL_JoystickClose(js);
-    if (texture_) SDL_DestroyTexture(texture_);
+    list_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -68,25 +68,42 @@ void SdlBackend::open(const WindowConfig& config) {
     Uint32 rflags = config.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, config.width, config.height);
+    if (!renderer_) {
+        Lib::trace(std::string("Warning: no renderer (") + SDL_GetError() + "); frames are drawn in software");
+        surfaceOnly_ = true;
+        return;
+    }
+    list_ = std::make_unique<ListRenderer>(renderer_);
 }
 
-void SdlBackend::present(const BitmapData& frame) {
-    if (!renderer_ || frame.disposed()) return;
-    if (!texture_ || textureW_ != frame.width() || textureH_ != frame.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                     frame.height());
-        if (!texture_) throw std::runtime_error(std::string("Cannot create the window texture: ") + SDL_GetError());
-        textureW_ = frame.width();
-        textureH_ = frame.height();
-        SDL_RenderSetLogicalSize(renderer_, textureW_, textureH_);
+void SdlBackend::present(DrawList& frame) {
+    if (!renderer_) {
+        frame.rasterize();
+        if (surfaceOnly_) presentToSurface(frame.base());
+        return;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * int(sizeof(uint32_t)));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const BitmapData& base = frame.base();
+    if (logicalW_ != base.width() || logicalH_ != base.height()) {
+        // The frame is laid out in stage pixels, scaled to the window.
+        SDL_RenderSetLogicalSize(renderer_, base.width(), base.height());
+        logicalW_ = base.width();
+        logicalH_ = base.height();
+    }
+    list_->draw(frame);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::presentToSurface(const BitmapData& frame) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window || frame.disposed()) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(),
+                                                              frame.height(), 32, frame.width() * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(picture, nullptr, window, nullptr);
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlBackend::waitUntil(uint64_t ms) {

@@ -1,18 +1,21 @@
 #pragma once
-// The SDL2 backend: one window shown through one streaming texture, the
-// clock, input translation (keys, mouse, direct touch, gamepads) and the
-// process's failure boundary.
+// The SDL2 backend: one window showing each frame's draw list through an
+// SDL renderer (or, when no renderer can be made, the rasterised frame
+// through the window surface), the clock, input translation (keys, mouse,
+// direct touch, gamepads) and the process's failure boundary.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Application.h"
 #include "platform/sdl/Gamepads.h"
+#include "platform/sdl/ListRenderer.h"
 
 namespace platform::sdl {
 
@@ -34,7 +37,7 @@ public:
     uint64_t nowMs() override;
     void open(const WindowConfig& config) override;
     bool pump(Application& app) override;
-    void present(const BitmapData& frame) override;
+    void present(DrawList& frame) override;
     void waitUntil(uint64_t ms) override;
     void setFullscreen(bool on) override;
     void showError(const std::string& caption, const std::string& message) override;
@@ -44,10 +47,14 @@ private:
     void openDevice(int deviceIndex, bool controller);
     void closeDevice(int32_t instance);
 
+    /// Shows the rasterised frame through the window surface (no renderer).
+    void presentToSurface(const BitmapData& frame);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // none on drivers without a screen (dummy, offscreen)
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
+    std::unique_ptr<ListRenderer> list_;
+    int logicalW_ = 0, logicalH_ = 0;
+    bool surfaceOnly_ = false;  // a real display on which no renderer could be made
     Application* app_ = nullptr;  // during pump, for the gamepad events
     GamepadRouter pads_;
     std::vector<std::pair<int32_t, SDL_GameController*>> controllers_;
