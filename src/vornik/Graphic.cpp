@@ -3,12 +3,13 @@
 #include <stdexcept>
 
 #include "vornik/VNK.h"
+#include "vornik/graphics/atlas/Atlas.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
 
 namespace vornik {
 
 namespace {
-
-constexpr const char* NO_HARDWARE = "hardware render mode is not available in this build";
 
 bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
 
@@ -81,21 +82,24 @@ bool Graphic::setMember(std::string_view name, const MemberValue& value, bool pr
     return false;
 }
 
-// The hardware path (atlas regions and tile atlases) is not part of this
-// build: conversions that would need it fail with a clear message.
+// In the HARDWARE render mode names and bitmaps become atlas regions and
+// tile atlases; atlas sources stay atlas sources in either mode.
 
 ImageType ImageType::fromString(const std::string& name) {
-    if (!isBuffer()) throw std::runtime_error(NO_HARDWARE);
-    return {Type::Left(VNK::getBitmap(name))};
+    if (isBuffer()) return {Type::Left(VNK::getBitmap(name))};
+    auto data = graphics::atlas::AtlasData::getAtlasDataByName(name, true);
+    if (!data) throw std::runtime_error("Image not found: " + name);
+    return {Type::Right(graphics::atlas::Atlas::loadImageAsRegion(data))};
 }
 
 ImageType ImageType::fromBitmapData(std::shared_ptr<platform::BitmapData> bitmap) {
-    if (!isBuffer()) throw std::runtime_error(NO_HARDWARE);
-    return {Type::Left(std::move(bitmap))};
+    // No bitmap stays the bitmap case, which its consumer reports.
+    if (isBuffer() || !bitmap) return {Type::Left(std::move(bitmap))};
+    return {Type::Right(graphics::atlas::Atlas::loadImageAsRegion(std::move(bitmap)))};
 }
 
-ImageType ImageType::fromTileAtlas(std::shared_ptr<graphics::atlas::TileAtlas>) {
-    throw std::runtime_error(NO_HARDWARE);
+ImageType ImageType::fromTileAtlas(std::shared_ptr<graphics::atlas::TileAtlas> atlas) {
+    return {Type::Right(atlas ? atlas->getRegion(0) : nullptr)};
 }
 
 ImageType ImageType::fromAtlasRegion(std::shared_ptr<graphics::atlas::AtlasRegion> region) {
@@ -103,13 +107,15 @@ ImageType ImageType::fromAtlasRegion(std::shared_ptr<graphics::atlas::AtlasRegio
 }
 
 TileType TileType::fromString(const std::string& name) {
-    if (!isBuffer()) throw std::runtime_error(NO_HARDWARE);
-    return {Type::Left(VNK::getBitmap(name))};
+    if (isBuffer()) return {Type::Left(VNK::getBitmap(name))};
+    auto data = graphics::atlas::AtlasData::getAtlasDataByName(name, true);
+    if (!data) throw std::runtime_error("Image not found: " + name);
+    return {Type::Right(std::make_shared<graphics::atlas::TileAtlas>(data))};
 }
 
 TileType TileType::fromBitmapData(std::shared_ptr<platform::BitmapData> bitmap) {
-    if (!isBuffer()) throw std::runtime_error(NO_HARDWARE);
-    return {Type::Left(std::move(bitmap))};
+    if (isBuffer() || !bitmap) return {Type::Left(std::move(bitmap))};
+    return {Type::Right(std::make_shared<graphics::atlas::TileAtlas>(std::move(bitmap)))};
 }
 
 TileType TileType::fromTileAtlas(std::shared_ptr<graphics::atlas::TileAtlas> atlas) {

@@ -9,6 +9,7 @@
 #include "vornik/Numbers.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
+#include "vornik/graphics/atlas/AtlasData.h"
 
 namespace vornik {
 
@@ -59,6 +60,7 @@ Scene::~Scene() {
         if (e && e->_scene == this) e->_scene = nullptr;
     }
     clearRecycledAll();
+    if (graphics::atlas::AtlasData::_scene == this) graphics::atlas::AtlasData::_scene = nullptr;
 }
 
 // ---------------------------------------------------------------- layers
@@ -95,10 +97,12 @@ void Scene::update() {
 }
 
 void Scene::render() {
-    const bool hardware = VNK::renderMode && *VNK::renderMode == RenderMode::HARDWARE;
-    // In the hardware mode the atlases draw into the scene's sprite, cleared
-    // first; graphics queue their tiles through renderAtlas.
-    if (hardware) sprite->graphics().clear();
+    using graphics::atlas::AtlasData;
+    const bool hardware = VNK::renderMode == RenderMode::HARDWARE;
+    // In the hardware mode graphics queue their tiles through renderAtlas
+    // into batches, drawn into this scene's sprite (cleared first) each time
+    // the texture changes, and at the end.
+    if (hardware) AtlasData::startScene(*this);
     for (size_t li = 0; li < _layerList.size(); ++li) {
         const int layer = _layerList[li];
         auto shown = _layerDisplay.find(layer);
@@ -111,6 +115,10 @@ void Scene::render() {
             EntityPtr e = list->second[i];
             if (e->visible) e->render();
         }
+    }
+    if (hardware && AtlasData::active) {
+        AtlasData::active->flush();
+        AtlasData::active = nullptr;
     }
 }
 

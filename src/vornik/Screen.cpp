@@ -10,6 +10,7 @@
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
+#include "vornik/graphics/atlas/Atlas.h"
 
 namespace vornik {
 
@@ -33,7 +34,6 @@ int shakeOffset(int magnitude) {
 
 }  // namespace
 
-bool Screen::atlasSmooth = false;
 
 Screen::Screen() : _sprite(std::make_shared<platform::Sprite>()) { init(); }
 
@@ -206,13 +206,13 @@ double Screen::set_angle(double degrees) {
 }
 
 bool Screen::get_smoothing() const {
-    if (!isBuffer()) return atlasSmooth;
+    if (!isBuffer()) return graphics::atlas::Atlas::smooth;
     return !_bitmap.empty() && _bitmap[0]->smoothing;
 }
 
 bool Screen::set_smoothing(bool value) {
     if (!isBuffer()) {
-        atlasSmooth = value;
+        graphics::atlas::Atlas::smooth = value;
         return value;
     }
     for (size_t i = _bitmap.size(); i-- > 0;) _bitmap[i]->smoothing = value;

@@ -103,9 +103,6 @@ public:
     bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
     bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 
-    /// Smoothing of atlas drawing (HARDWARE mode).
-    static bool atlasSmooth;
-
 protected:
     int x_ = 0, y_ = 0;
     int originX_ = 0, originY_ = 0;

@@ -8,8 +8,12 @@
 
 #include "platform/Assets.h"
 #include "platform/Png.h"
+#include "graphics/atlas/AtlasFixtures.h"
+#include "support/Thrown.h"
 #include "vornik/Graphic.h"
 #include "vornik/VNK.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
 
 using namespace vornik;
 
@@ -101,22 +105,40 @@ TEST_F(GraphicSources, BufferModeGivesTheCachedBitmap) {
     EXPECT_FALSE(TileType::fromTileAtlas(nullptr).get_type().isLeft());
 }
 
-TEST_F(GraphicSources, HardwareConversionsFailClearly) {
+TEST_F(GraphicSources, HardwareModeGivesAtlasRegionsAndTileAtlases) {
+    atlastest::resetAtlases();
     VNK::renderMode = RenderMode::HARDWARE;
-    const std::string message = "hardware render mode is not available in this build";
-    auto expectMessage = [&](auto f) {
-        try {
-            f();
-            ADD_FAILURE() << "nothing thrown";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(e.what(), message);
-        }
-    };
-    expectMessage([] { ImageType::fromString("tiles.png"); });
-    expectMessage([] { ImageType::fromBitmapData(VNK::createBitmap(1, 1)); });
-    expectMessage([] { ImageType::fromTileAtlas(nullptr); });
-    expectMessage([] { TileType::fromString("tiles.png"); });
-    expectMessage([] { TileType::fromBitmapData(VNK::createBitmap(1, 1)); });
+    using graphics::atlas::AtlasData;
+    // One name is one texture, with a new whole-texture region each time.
+    ImageType a = ImageType::fromString("tiles.png"), b = ImageType::fromString("tiles.png");
+    ASSERT_FALSE(a.get_type().isLeft());
+    EXPECT_EQ(a.get_type().right()->parent(), b.get_type().right()->parent());
+    EXPECT_EQ(a.get_type().right()->parent()->get_name(), "tiles.png");
+    EXPECT_NE(a.get_type().right()->tileIndex, b.get_type().right()->tileIndex);
+    EXPECT_TRUE(a.get_type().right()->rect().equals(platform::Rectangle(0, 0, 3, 2)));
+    auto tiles = TileType::fromString("tiles.png").get_type().right();
+    EXPECT_EQ(tiles->data(), a.get_type().right()->parent());
+
+    // Each bitmap conversion makes a texture of its own.
+    auto bmp = VNK::createBitmap(2, 2);
+    auto c = ImageType::fromBitmapData(bmp).get_type().right()->parent();
+    auto d = ImageType::fromBitmapData(bmp).get_type().right()->parent();
+    EXPECT_EQ(c->get_name(), "bitmapData_0");
+    EXPECT_EQ(d->get_name(), "bitmapData_1");
+    EXPECT_EQ(TileType::fromBitmapData(bmp).get_type().right()->data()->get_name(), "bitmapData_2");
+
+    // A tile atlas gives its first cell, in either mode.
+    tiles->prepare(1, 1);
+    for (RenderMode mode : {RenderMode::HARDWARE, RenderMode::BUFFER}) {
+        VNK::renderMode = mode;
+        EXPECT_EQ(ImageType::fromTileAtlas(tiles).get_type().right(), tiles->getRegion(0));
+    }
+
+    VNK::renderMode = RenderMode::HARDWARE;
+    EXPECT_EQ(testsupport::thrownMessage([] { ImageType::fromString("nothing.png"); }), "Image not found: nothing.png");
+    EXPECT_EQ(testsupport::thrownMessage([] { TileType::fromString("nothing.png"); }), "Image not found: nothing.png");
+    EXPECT_TRUE(ImageType::fromBitmapData(nullptr).get_type().isLeft());
+    atlastest::resetAtlases();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
+#include "vornik/graphics/atlas/Atlas.h"
 
 using namespace vornik;
 
@@ -216,7 +217,7 @@ TEST_F(ScreenTest, HardwareModeHasNoBitmapsAndNoCapture) {
         EXPECT_STREQ(e.what(), "Screen.capture only supported with buffer rendering");
     }
     screen().set_smoothing(true);
-    EXPECT_TRUE(Screen::atlasSmooth);
+    EXPECT_TRUE(graphics::atlas::Atlas::smooth);
     screen().set_smoothing(false);
 }
 

@@ -5,11 +5,14 @@
 
 namespace vornik::utils {
 
-int parseInt(std::string_view text) {
+int parseInt(std::string_view text) { return tryParseInt(text).value_or(0); }
+
+std::optional<int> tryParseInt(std::string_view text) {
     size_t i = 0;
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         uint32_t value = 0;
-        for (i = 2; i < text.size(); ++i) {
+        const size_t start = 2;
+        for (i = start; i < text.size(); ++i) {
             const char ch = text[i];
             int digit;
             if (ch >= '0' && ch <= '9') digit = ch - '0';
@@ -18,6 +21,7 @@ int parseInt(std::string_view text) {
             else break;
             value = (value << 4) | uint32_t(digit);
         }
+        if (i == start) return std::nullopt;
         return int32_t(value);
     }
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
@@ -27,10 +31,12 @@ int parseInt(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int64_t value = 0;
     constexpr int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    const size_t start = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > limit) value = limit;
     }
+    if (i == start) return std::nullopt;
     if (negative) value = -value;
     if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
     return int(value);

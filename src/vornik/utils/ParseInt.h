@@ -2,6 +2,7 @@
 // The engine's one integer reader for numbers in text (tile-map cells,
 // attributes of atlas documents).
 
+#include <optional>
 #include <string_view>
 
 namespace vornik::utils {
@@ -14,5 +15,8 @@ namespace vornik::utils {
 /// - reading stops at the first character that does not fit, and a text
 ///   without digits counts as 0.
 int parseInt(std::string_view text);
+
+/// parseInt, or nothing when the text holds no digit where its number must start.
+std::optional<int> tryParseInt(std::string_view text);
 
 }  // namespace vornik::utils

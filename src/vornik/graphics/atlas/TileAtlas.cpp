@@ -1,0 +1,38 @@
+#include "vornik/graphics/atlas/TileAtlas.h"
+
+#include <stdexcept>
+
+namespace vornik::graphics::atlas {
+
+std::shared_ptr<AtlasRegion> TileAtlas::getRegion(int index) const {
+    if (index < 0 || index >= int(_regions.size())) return nullptr;
+    return _regions[size_t(index)];
+}
+
+void TileAtlas::prepare(int tileWidth, int tileHeight, int tileMarginWidth, int tileMarginHeight) {
+    if (!_regions.empty()) return;
+    if (tileWidth <= 0 || tileHeight <= 0) throw std::runtime_error("Tile sizes must be above 0.");
+    const int columns = get_width() / tileWidth;
+    const int rows = get_height() / tileHeight;
+    _regions.reserve(size_t(columns) * size_t(rows));
+    platform::Rectangle rect(0, 0, tileWidth, tileHeight);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            rect.x = double(c) * (tileWidth + tileMarginWidth);
+            rect.y = double(r) * (tileHeight + tileMarginHeight);
+            _regions.push_back(_data->createRegion(rect));
+        }
+    }
+}
+
+void TileAtlas::memberNames(std::vector<std::string>& out) const {
+    out.emplace_back("_regions");
+    Atlas::memberNames(out);
+}
+
+bool TileAtlas::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "_regions") return out = std::monostate{}, true;
+    return Atlas::getMember(name, out, property);
+}
+
+}  // namespace vornik::graphics::atlas
