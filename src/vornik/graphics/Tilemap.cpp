@@ -8,6 +8,7 @@
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
 #include "vornik/utils/ParseInt.h"
+#include "vornik/utils/Split.h"
 
 namespace vornik::graphics {
 
@@ -17,25 +18,6 @@ namespace {
 int wholeTiles(int size, int tile) {
     if (tile <= 0 || size / tile <= 0) throw std::runtime_error("Cannot create a bitmapdata of width/height = 0");
     return size - size % tile;
-}
-
-/// Splits text at every occurrence of sep (an empty sep splits into characters).
-std::vector<std::string_view> split(std::string_view text, std::string_view sep) {
-    std::vector<std::string_view> parts;
-    if (sep.empty()) {
-        for (size_t i = 0; i < text.size(); ++i) parts.push_back(text.substr(i, 1));
-        return parts;
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + sep.size();
-    }
 }
 
 /// Sets a flag for the lifetime of the guard and restores it afterwards.
@@ -198,10 +180,10 @@ void Tilemap::loadFrom2DArray(std::vector<std::vector<int>> array) {
 
 void Tilemap::loadFromString(const std::string& str, const std::string& columnSep, const std::string& rowSep) {
     FlagGuard cells(usePositions, false);
-    const auto rows = split(str, rowSep);
+    const auto rows = utils::split(str, rowSep);
     for (size_t y = 0; y < rows.size() && y < size_t(std::max(_rows, 0)); ++y) {
         if (rows[y].empty()) continue;
-        const auto cols = split(rows[y], columnSep);
+        const auto cols = utils::split(rows[y], columnSep);
         for (size_t x = 0; x < cols.size() && x < size_t(std::max(_columns, 0)); ++x) {
             if (cols[x].empty()) continue;
             const int value = utils::parseInt(cols[x]);
