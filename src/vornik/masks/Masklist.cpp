@@ -120,14 +120,13 @@ void Masklist::debugDraw(platform::Graphics& graphics, double scaleX, double sca
 }
 
 void Masklist::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"count", "_masks", "_count"}) out.emplace_back(n);
+    out.emplace_back("count");
     Hitbox::memberNames(out);
 }
 
 bool Masklist::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "count" || name == "_count") out = get_count();
-    else if (name == "_masks") out = std::monostate{};
-    else return Hitbox::getMember(name, out, property);
+    if (name != "count") return Hitbox::getMember(name, out, property);
+    out = get_count();
     return true;
 }
 
