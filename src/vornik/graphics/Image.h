@@ -105,8 +105,8 @@ public:
     /// Throws "Illegal circle, radius cannot be 0." for a radius of 0 or less.
     static std::shared_ptr<Image> createCircle(int radius, int color = 0xFFFFFF, double alpha = 1);
     /// A picture of a collision polygon, placed and turned like it. The
-    /// polygon type needs get_angle()/set_angle(deg) (turning its points),
-    /// `points` (items with x and y), `origin` (a Point), get_x()/get_y()
+    /// polygon type (masks::Polygon) needs get_angle()/set_angle(deg) (turning
+    /// its points), get_points() (items with x and y), `origin` (a Point), get_x()/get_y()
     /// and `minX`/`minY`. Throws "Illegal polygon, it has no points." for
     /// a polygon without points.
     template <class PolygonMask>
@@ -160,12 +160,12 @@ protected:
 template <class PolygonMask>
 std::shared_ptr<Image> Image::createPolygon(PolygonMask& polygon, int color, double alpha, bool fill,
                                             int thickness) {
-    if (polygon.points.empty()) throw std::runtime_error("Illegal polygon, it has no points.");
+    if (polygon.get_points().empty()) throw std::runtime_error("Illegal polygon, it has no points.");
     const double angle = polygon.get_angle();
     polygon.set_angle(0);
     std::vector<platform::Point> pts;
-    pts.reserve(polygon.points.size());
-    for (const auto& p : polygon.points) pts.emplace_back(double(p.x), double(p.y));
+    pts.reserve(polygon.get_points().size());
+    for (const auto& p : polygon.get_points()) pts.emplace_back(double(p.x), double(p.y));
     double minX = 0, minY = 0;
     std::shared_ptr<platform::BitmapData> bitmap;
     try {

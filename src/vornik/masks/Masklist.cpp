@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "vornik/masks/Polygon.h"
+
 namespace vornik::masks {
 
 namespace {
@@ -102,6 +104,13 @@ void Masklist::update() {
     std::int64_t minX = std::numeric_limits<int>::max(), minY = minX;
     std::int64_t maxX = std::numeric_limits<int>::min(), maxY = maxX;
     for (const auto& m : _masks) {
+        if (auto* polygon = dynamic_cast<const Polygon*>(m.get())) {
+            minX = std::min<std::int64_t>(minX, polygon->minX);
+            minY = std::min<std::int64_t>(minY, polygon->minY);
+            maxX = std::max<std::int64_t>(maxX, polygon->maxX);
+            maxY = std::max<std::int64_t>(maxY, polygon->maxY);
+            continue;
+        }
         const std::int64_t x = m->get_x(), y = m->get_y();
         minX = std::min(minX, x);
         minY = std::min(minY, y);

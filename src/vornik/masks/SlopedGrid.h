@@ -72,6 +72,8 @@ protected:
     const CollisionTable& checks() const override;
 
 private:
+    friend class Circle;  // reads cells by index, whatever usePositions says
+
     /// Stores the record of a kind in a cell inside the grid.
     void store(int column, int row, TileType type, double slope, double yOffset);
     const Tile& cell(int column, int row) const { return _tiles[size_t(row) * size_t(columns) + size_t(column)]; }

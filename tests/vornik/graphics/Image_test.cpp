@@ -200,6 +200,7 @@ struct StubPolygon {
     }
     int get_x() const { return x; }
     int get_y() const { return y; }
+    const std::vector<Vec>& get_points() const { return points; }
 };
 
 TEST_F(ImageTest, PolygonPictureTakesThePolygonsPlaceAndAngle) {
