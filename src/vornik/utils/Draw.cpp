@@ -26,13 +26,21 @@ bool hardware() { return VNK::renderMode == RenderMode::HARDWARE; }
 uint32_t opaque(int color) { return uint32_t(color) | 0xFF000000u; }
 uint32_t rgb(int color) { return uint32_t(color) & 0xFFFFFFu; }
 
-// The pixel plotter of the exact shapes, in 64 bits so that no coordinate overflows.
-struct Plot {
-    platform::BitmapData& target;
-    uint32_t color;
+// The pixel plotter of the exact shapes, in 64 bits so that no coordinate
+// overflows. The colour is opaque, so storing it is what setPixel32 does on
+// any bitmap.
+class Plot {
+public:
+    Plot(platform::BitmapData& target, uint32_t color)
+        : pixels_(target.data()), width_(target.width()), height_(target.height()), color_(color) {}
     void operator()(int64_t x, int64_t y) const {
-        if (x >= 0 && y >= 0 && x < target.width() && y < target.height()) target.setPixel32(int(x), int(y), color);
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = color_;
     }
+
+private:
+    uint32_t* pixels_;
+    int64_t width_, height_;
+    uint32_t color_;
 };
 
 int sign(int64_t v) { return v < 0 ? -1 : 1; }
