@@ -1,5 +1,6 @@
 #include "vornik/utils/Draw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,13 +29,16 @@ uint32_t rgb(int color) { return uint32_t(color) & 0xFFFFFFu; }
 
 // The pixel plotter of the exact shapes, in 64 bits so that no coordinate
 // overflows. The colour is opaque, so storing it is what setPixel32 does on
-// any bitmap.
+// any bitmap. A shape known to lie inside the bitmap skips the bounds test.
+template <bool Clip>
 class Plot {
 public:
     Plot(platform::BitmapData& target, uint32_t color)
         : pixels_(target.data()), width_(target.width()), height_(target.height()), color_(color) {}
     void operator()(int64_t x, int64_t y) const {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = color_;
+        if constexpr (Clip)
+            if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        pixels_[y * width_ + x] = color_;
     }
 
 private:
@@ -43,7 +47,81 @@ private:
     uint32_t color_;
 };
 
+// Whether the box from (x0, y0) to (x1, y1), corners included, lies inside the bitmap.
+bool inside(const platform::BitmapData& b, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    return std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 && std::max(x0, x1) < b.width() &&
+           std::max(y0, y1) < b.height();
+}
+
 int sign(int64_t v) { return v < 0 ? -1 : 1; }
+
+// One-pixel steps from (ax, ay) to (bx, by): along the longer axis, moving
+// along the other whenever the accumulated slope reaches 1.
+template <class P>
+void plotLine(const P& plot, int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    const int64_t xd = std::llabs(bx - ax), yd = std::llabs(by - ay);
+    if (xd == 0 && yd == 0) {
+        plot(ax, ay);
+        return;
+    }
+    const int sx = sign(bx - ax), sy = sign(by - ay);
+    if (xd == 0) {
+        for (; ay != by; ay += sy) plot(ax, ay);
+    } else if (yd == 0) {
+        for (; ax != bx; ax += sx) plot(ax, ay);
+    } else if (xd > yd) {
+        const double slope = double(yd) / double(xd);
+        double e = 0.5;
+        while (ax != bx) {
+            plot(ax, ay);
+            e += slope;
+            ax += sx;
+            const bool cross = e >= 1;  // without a branch: the crossings follow no pattern
+            ay += cross ? sy : 0;
+            e -= cross ? 1 : 0;
+        }
+    } else {
+        const double slope = double(xd) / double(yd);
+        double e = 0.5;
+        while (ay != by) {
+            plot(ax, ay);
+            e += slope;
+            ay += sy;
+            const bool cross = e >= 1;  // without a branch: the crossings follow no pattern
+            ax += cross ? sx : 0;
+            e -= cross ? 1 : 0;
+        }
+    }
+    plot(bx, by);
+}
+
+// The midpoint circle: the four axis points, then an octant mirrored eight ways.
+template <class P>
+void plotCircle(const P& plot, int64_t cx, int64_t cy, int64_t r) {
+    int64_t f = 1 - r, fx = 1, fy = -2 * r, xx = 0, yy = r;
+    plot(cx, cy + r);
+    plot(cx, cy - r);
+    plot(cx + r, cy);
+    plot(cx - r, cy);
+    while (xx < yy) {
+        if (f >= 0) {
+            --yy;
+            fy += 2;
+            f += fy;
+        }
+        ++xx;
+        fx += 2;
+        f += fx;
+        plot(cx + xx, cy + yy);
+        plot(cx - xx, cy + yy);
+        plot(cx + xx, cy - yy);
+        plot(cx - xx, cy - yy);
+        plot(cx + yy, cy + xx);
+        plot(cx - yy, cy + xx);
+        plot(cx + yy, cy - xx);
+        plot(cx - yy, cy - xx);
+    }
+}
 
 }  // namespace
 
@@ -92,47 +170,11 @@ void Draw::line(int x1, int y1, int x2, int y2, int color) {
         return;
     }
     if (!_target) return;
-    const Plot plot{*_target, opaque(color)};
     const int64_t cx = toInt(_camera->x), cy = toInt(_camera->y);
-    int64_t ax = x1 - cx, ay = y1 - cy;
-    const int64_t bx = x2 - cx, by = y2 - cy;
-    const int64_t xd = std::llabs(bx - ax), yd = std::llabs(by - ay);
-
-    if (xd == 0 && yd == 0) {
-        plot(ax, ay);
-        return;
-    }
-    const int sx = sign(bx - ax), sy = sign(by - ay);
-    if (xd == 0) {
-        for (; ay != by; ay += sy) plot(ax, ay);
-    } else if (yd == 0) {
-        for (; ax != bx; ax += sx) plot(ax, ay);
-    } else if (xd > yd) {
-        const double slope = double(yd) / double(xd);
-        double e = 0.5;
-        while (ax != bx) {
-            plot(ax, ay);
-            e += slope;
-            ax += sx;
-            if (e >= 1) {
-                ay += sy;
-                e -= 1;
-            }
-        }
-    } else {
-        const double slope = double(xd) / double(yd);
-        double e = 0.5;
-        while (ay != by) {
-            plot(ax, ay);
-            e += slope;
-            ay += sy;
-            if (e >= 1) {
-                ax += sx;
-                e -= 1;
-            }
-        }
-    }
-    plot(bx, by);
+    const int64_t ax = x1 - cx, ay = y1 - cy, bx = x2 - cx, by = y2 - cy;
+    const uint32_t c = opaque(color);
+    if (inside(*_target, ax, ay, bx, by)) plotLine(Plot<false>(*_target, c), ax, ay, bx, by);
+    else plotLine(Plot<true>(*_target, c), ax, ay, bx, by);
 }
 
 void Draw::linePlus(int x1, int y1, int x2, int y2, int color, double alpha, double thickness) {
@@ -230,32 +272,10 @@ void Draw::circle(int x, int y, int radius, int color) {
         return;
     }
     if (!_target) return;
-    const Plot plot{*_target, opaque(color)};
-    const int64_t cx = int64_t(x) - toInt(_camera->x), cy = int64_t(y) - toInt(_camera->y);
-    const int64_t r = radius;
-    int64_t f = 1 - r, fx = 1, fy = -2 * r, xx = 0, yy = r;
-    plot(cx, cy + r);
-    plot(cx, cy - r);
-    plot(cx + r, cy);
-    plot(cx - r, cy);
-    while (xx < yy) {
-        if (f >= 0) {
-            --yy;
-            fy += 2;
-            f += fy;
-        }
-        ++xx;
-        fx += 2;
-        f += fx;
-        plot(cx + xx, cy + yy);
-        plot(cx - xx, cy + yy);
-        plot(cx + xx, cy - yy);
-        plot(cx - xx, cy - yy);
-        plot(cx + yy, cy + xx);
-        plot(cx - yy, cy + xx);
-        plot(cx + yy, cy - xx);
-        plot(cx - yy, cy - xx);
-    }
+    const int64_t cx = int64_t(x) - toInt(_camera->x), cy = int64_t(y) - toInt(_camera->y), r = radius;
+    const uint32_t c = opaque(color);
+    if (inside(*_target, cx - r, cy - r, cx + r, cy + r)) plotCircle(Plot<false>(*_target, c), cx, cy, r);
+    else plotCircle(Plot<true>(*_target, c), cx, cy, r);
 }
 
 void Draw::circlePlus(int x, int y, double radius, int color, double alpha, bool fill, int thickness) {
