@@ -3,8 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "vornik/Numbers.h"
+#include "vornik/Screen.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
 
 namespace vornik::graphics {
 
@@ -16,8 +19,12 @@ Backdrop::Texture Backdrop::textureOf(const ImageType& texture) {
         t.width = t.source->width();
         t.height = t.source->height();
     } else {
-        // Atlas regions carry their size once atlas drawing is in place.
         t.region = texture.type.right();
+        if (!t.region) throw std::runtime_error("Backdrop texture is missing.");
+        // The size as shown: a region stored turned has its sides swapped.
+        const platform::Rectangle& r = t.region->rect();
+        t.width = toInt(t.region->rotated ? r.height : r.width);
+        t.height = toInt(t.region->rotated ? r.width : r.height);
     }
     return t;
 }
@@ -50,14 +57,17 @@ Backdrop::Backdrop(Texture texture, bool repeatX, bool repeatY)
 void Backdrop::wrapOffset(const platform::Point& point, const platform::Point& camera) {
     double x = point.x + get_x() - camera.x * scrollX;
     double y = point.y + get_y() - camera.y * scrollY;
-    // A texture without pixels in a direction has nothing to wrap to.
-    if (_repeatX && _textWidth > 0) {
-        x = std::fmod(x, double(_textWidth));
-        if (x > 0) x -= _textWidth;
+    // The pattern repeats every texture size as drawn, that is scaled, so
+    // the offset wraps at that size and scrolling never jumps. A texture
+    // without pixels in a direction has nothing to wrap to.
+    const double periodX = _textWidth * scaleX * scale, periodY = _textHeight * scaleY * scale;
+    if (_repeatX && periodX > 0) {
+        x = std::fmod(x, periodX);
+        if (x > 0) x -= periodX;
     }
-    if (_repeatY && _textHeight > 0) {
-        y = std::fmod(y, double(_textHeight));
-        if (y > 0) y -= _textHeight;
+    if (_repeatY && periodY > 0) {
+        y = std::fmod(y, periodY);
+        if (y > 0) y -= periodY;
     }
     _point.setTo(x, y);
 }
@@ -75,8 +85,19 @@ void Backdrop::render(platform::BitmapData& target, const platform::Point& point
 }
 
 void Backdrop::renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) {
-    (void)layer;
     wrapOffset(point, camera);
+    if (!_region || _textWidth <= 0 || _textHeight <= 0) return;
+    const double fsx = VNK::screen ? VNK::screen->get_fullScaleX() : 1;
+    const double fsy = VNK::screen ? VNK::screen->get_fullScaleY() : 1;
+    const double sx = scaleX * scale * fsx, sy = scaleY * scale * fsy;
+    const double px = toInt(fsx * _point.x), py = toInt(fsy * _point.y);
+    // One copy per texture size as drawn, over the canvas's extent.
+    const double stepX = _textWidth * sx, stepY = _textHeight * sy;
+    const double right = get_width() * sx, bottom = get_height() * sy;
+    const double alpha = get_alpha();
+    for (double oy = 0; bottom > oy; oy += stepY)
+        for (double ox = 0; right > ox; ox += stepX)
+            _region->draw(px + ox, py + oy, layer, sx, sy, 0, _red, _green, _blue, alpha);
 }
 
 void Backdrop::memberNames(std::vector<std::string>& out) const {

@@ -3,7 +3,8 @@
 // covering the screen at any camera position. In the software render mode
 // it is a canvas filled once with the texture over an area one screen larger
 // than the texture in each repeating direction, drawn every frame at an
-// offset wrapped into (-texture size, 0].
+// offset wrapped into (-texture size as drawn, 0]. In the hardware mode the
+// texture's region is queued once per repetition over that area.
 
 #include <memory>
 #include <string>
@@ -16,15 +17,14 @@ namespace vornik::graphics {
 
 class Backdrop : public Canvas {
 public:
-    /// Throws "Backdrop texture is missing." for a bitmap case without a bitmap.
+    /// Throws "Backdrop texture is missing." for a source case without a bitmap or region.
     explicit Backdrop(const ImageType& texture, bool repeatX = true, bool repeatY = true);
     explicit Backdrop(std::shared_ptr<platform::BitmapData> texture, bool repeatX = true, bool repeatY = true);
     /// The cached bitmap of an asset name.
     explicit Backdrop(const std::string& asset, bool repeatX = true, bool repeatY = true);
 
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
-    /// Hardware path: the wrapped offset is computed; the copies are queued
-    /// on the texture's atlas batch once atlas drawing is available.
+    /// Hardware path: queues one copy of the region per repetition, in window pixels.
     void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) override;
 
     bool get_repeatX() const { return _repeatX; }

@@ -8,8 +8,10 @@
 #include "platform/Display.h"
 #include "platform/Graphics.h"
 #include "vornik/Numbers.h"
+#include "vornik/Screen.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
 
 namespace vornik::graphics {
 
@@ -91,16 +93,18 @@ void Image::construct(const ImageType* source, Rectangle* clipRect) {
             _source = either.left();
             _sourceRect = _source->rect();
         } else {
-            // Hardware path: the region is drawn by renderAtlas; its size is
-            // taken when the atlas classes are present.
+            // Hardware path: the region is drawn by renderAtlas. Its size is
+            // taken as stored, not swapped for a rotated region.
+            if (!either.right()) throw std::runtime_error("Image source region is missing.");
             blit = false;
             _region = either.right();
-            _sourceRect = Rectangle();
+            _sourceRect = Rectangle(0, 0, _region->rect().width, _region->rect().height);
         }
     }
     if (clipRect) {
         if (clipRect->width == 0) clipRect->width = _sourceRect.width;
         if (clipRect->height == 0) clipRect->height = _sourceRect.height;
+        if (!blit && _region) _region = _region->clip(*clipRect);
         _sourceRect = *clipRect;
     }
     if (blit) {
@@ -196,12 +200,14 @@ void Image::centerOO() {
 
 int Image::get_width() const {
     if (blit) return _buffer ? _buffer->width() : 0;
-    return toInt(_sourceRect.width);
+    if (!_region) return 0;
+    return toInt(_region->rotated ? _region->rect().height : _region->rect().width);
 }
 
 int Image::get_height() const {
     if (blit) return _buffer ? _buffer->height() : 0;
-    return toInt(_sourceRect.height);
+    if (!_region) return 0;
+    return toInt(_region->rotated ? _region->rect().width : _region->rect().height);
 }
 
 double Image::get_scaledWidth() const { return get_width() * scaleX * _scale; }
@@ -237,10 +243,34 @@ void Image::render(BitmapData& target, const Point& point, const Point& camera) 
 }
 
 void Image::renderAtlas(int layer, const Point& point, const Point& camera) {
-    // The atlas batch of the hardware render mode draws the region here.
-    (void)layer;
+    // Tiles are placed in window pixels: the screen's full scale is applied here.
+    const double fsx = VNK::screen ? VNK::screen->get_fullScaleX() : 1;
+    const double fsy = VNK::screen ? VNK::screen->get_fullScaleY() : 1;
+    double sx = scaleX * _scale;
+    const double sy = scaleY * _scale;
     _point.x = point.x + get_x() - originX - camera.x * scrollX;
     _point.y = point.y + get_y() - originY - camera.y * scrollY;
+    if (!_region) return;
+    if (angle == 0) {
+        if (sx != 1 || sy != 1) {
+            _point.x = point.x + get_x() - originX * sx - camera.x * scrollX;
+            _point.y = point.y + get_y() - originY * sy - camera.y * scrollY;
+        }
+        // The mirrored tile, drawn with a negative x scale, extends to the left of its x.
+        if (_flipped) _point.x += get_width() * sx;
+        _region->draw(_point.x * fsx, _point.y * fsy, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, 0, _red,
+                      _green, _blue, _alpha, smooth);
+        return;
+    }
+    // The software path's matrix (origin to 0, scale, rotate, origin back),
+    // then the screen's scale. Flipped, the picture mirrors about its origin.
+    if (_flipped) sx = -sx;
+    const double theta = angle * std::numbers::pi / -180;
+    const double co = std::cos(theta), si = std::sin(theta);
+    const double tx = fsx * (originX + si * sy * originY - co * sx * originX + _point.x);
+    const double ty = fsy * (originY - si * sx * originX - co * sy * originY + _point.y);
+    _region->drawMatrix(tx, ty, co * sx * fsx, si * sx * fsy, -si * sy * fsx, co * sy * fsy, layer, _red, _green,
+                        _blue, _alpha, smooth);
 }
 
 std::shared_ptr<Image> Image::createRect(int width, int height, int color, double alpha) {

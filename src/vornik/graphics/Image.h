@@ -35,7 +35,8 @@ public:
     /// An image of a bitmap or atlas region. clipRect, when given, is the
     /// part of the source shown, in source pixels; a width or height of 0 in
     /// it is replaced by the source's (written into the caller's rectangle).
-    /// Throws "Image source bitmap is missing." for a bitmap case without a bitmap.
+    /// Throws "Image source bitmap is missing." for a bitmap case without a
+    /// bitmap and "Image source region is missing." for a region case without one.
     explicit Image(const ImageType& source, platform::Rectangle* clipRect = nullptr);
     explicit Image(std::shared_ptr<platform::BitmapData> source, platform::Rectangle* clipRect = nullptr);
     /// An image of the cached bitmap of an asset name. Throws
@@ -95,7 +96,7 @@ public:
     virtual const platform::Rectangle& get_clipRect() const { return _sourceRect; }
 
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
-    /// Hardware path: queues the region's tile. Nothing to draw yet without atlases.
+    /// Hardware path: queues the region's tile, placed in window pixels.
     void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) override;
 
     /// A filled rectangle, drawn white and tinted by color and alpha.

@@ -6,10 +6,18 @@
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
 
 namespace vornik::graphics {
 
 using platform::Rectangle;
+
+namespace {
+
+constexpr const char* NOT_MULTIPLES =
+    "Source image width and height should be multiples of the frame width and height.";
+
+}  // namespace
 
 Spritemap::Spritemap(const TileType& source, int frameWidth, int frameHeight, Callback callback) {
     setup(source, frameWidth, frameHeight, std::move(callback));
@@ -40,16 +48,29 @@ void Spritemap::setup(const TileType& source, int frameWidth, int frameHeight, C
     Rectangle rect(0, 0, frameWidth, frameHeight);
     if (source.type.isLeft()) {
         if (!source.type.left()) throw std::runtime_error("Image source bitmap is missing.");
-        ImageType image = ImageType::fromBitmapData(source.type.left());
-        construct(&image, &rect);
+        if (VNK::renderMode == RenderMode::HARDWARE) {
+            // A sheet given as a bitmap in the hardware mode is cut like a tile atlas of it.
+            _atlas = std::make_shared<atlas::TileAtlas>(source.type.left());
+        } else {
+            ImageType image = ImageType::fromBitmapData(source.type.left());
+            construct(&image, &rect);
+        }
     } else {
-        // Hardware path: the tile atlas is cut into frames and measured by
-        // the atlas classes; until then the sheet has no size here.
         _atlas = source.type.right();
-        construct(nullptr, nullptr);
-        _sourceRect = rect;
+        if (!_atlas) throw std::runtime_error("Image source region is missing.");
     }
-    if (blit && _source) {
+    if (_atlas) {
+        // Frames of 0 are the whole sheet's size.
+        const int fw = frameWidth != 0 ? frameWidth : _atlas->get_width();
+        const int fh = frameHeight != 0 ? frameHeight : _atlas->get_height();
+        if (fw <= 0 || fh <= 0 || _atlas->get_width() % fw != 0 || _atlas->get_height() % fh != 0)
+            throw std::runtime_error(NOT_MULTIPLES);
+        _atlas->prepare(fw, fh);
+        ImageType first = ImageType::fromAtlasRegion(_atlas->getRegion(0));
+        construct(&first, &rect);
+        _width = _atlas->get_width();
+        _height = _atlas->get_height();
+    } else if (_source) {
         _width = _source->width();
         _height = _source->height();
     }
@@ -59,7 +80,7 @@ void Spritemap::setup(const TileType& source, int frameWidth, int frameHeight, C
     const double fh = _sourceRect.height;
     if (_width > 0 && _height > 0) {
         if (fw <= 0 || fh <= 0 || std::fmod(_width, fw) != 0 || std::fmod(_height, fh) != 0)
-            throw std::runtime_error("Source image width and height should be multiples of the frame width and height.");
+            throw std::runtime_error(NOT_MULTIPLES);
         _columns = toInt(std::ceil(_width / fw));
         _rows = toInt(std::ceil(_height / fh));
     }
@@ -70,7 +91,13 @@ void Spritemap::setup(const TileType& source, int frameWidth, int frameHeight, C
 }
 
 void Spritemap::updateBuffer(bool clearFirst) {
-    if (!blit) return;  // the hardware path takes the frame's region from the tile atlas
+    if (!blit) {
+        // The hardware path shows the frame's region of the tile atlas.
+        if (_atlas) {
+            if (const auto& region = _atlas->getRegion(_frame)) _region = region;
+        }
+        return;
+    }
     if (_width <= 0 || _height <= 0) return;
     Rectangle& r = _sourceRect;
     r.x = _frame * r.width;

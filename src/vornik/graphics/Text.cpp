@@ -9,6 +9,8 @@
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/atlas/Atlas.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
 
 namespace vornik::graphics {
 
@@ -193,11 +195,17 @@ Text::Text(const std::string& text, double x, double y, int width, int height, T
     _height = height != 0 ? height : int(_field->get_textHeight() + 4);
 
     auto bitmap = VNK::createBitmap(_width, _height, true);
-    // The atlas path of the hardware render mode takes its region from this
-    // bitmap once atlas drawing is in place; the software path draws it.
     blit = true;
-    ImageType source = ImageType::fromBitmapData(bitmap);
-    construct(&source, nullptr);
+    if (VNK::renderMode == RenderMode::HARDWARE) {
+        // The hardware path draws the source through a texture of its own.
+        _source = bitmap;
+        _sourceRect = bitmap->rect();
+        _region = atlas::Atlas::loadImageAsRegion(bitmap);
+        construct(nullptr, nullptr);
+    } else {
+        ImageType source = ImageType::fromBitmapData(bitmap);
+        construct(&source, nullptr);
+    }
     blit = VNK::renderMode == RenderMode::BUFFER;
 
     updateTextBuffer();
@@ -207,7 +215,10 @@ Text::Text(const std::string& text, double x, double y, int width, int height, T
     set_y(y);
 }
 
-Text::~Text() = default;
+Text::~Text() {
+    // The texture of the hardware path leaves the atlas pool with the text.
+    if (_region) _region->destroy();
+}
 
 void Text::updateTextBuffer() {
     if (!_richText) {
@@ -235,7 +246,10 @@ void Text::updateTextBuffer() {
         _source = VNK::createBitmap(w, h, true);
         _sourceRect = _source->rect();
         createBuffer();
-        // Hardware path: the region over the new source replaces the old one here.
+        if (!blit) {
+            if (_region) _region->destroy();
+            _region = atlas::Atlas::loadImageAsRegion(_source);
+        }
     } else {
         _source->fillRect(_sourceRect, 0);
     }
@@ -244,6 +258,10 @@ void Text::updateTextBuffer() {
     _field->set_height(_height);
     _source->draw(*_field, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, false);
     updateBuffer();
+    if (!blit && _region && (_region->rect().width != _width || _region->rect().height != _height)) {
+        // The hardware path shows the current box, not the whole source.
+        _region = _region->clip(platform::Rectangle(0, 0, _width, _height));
+    }
 }
 
 void Text::matchStyles() {
@@ -387,7 +405,10 @@ bool Text::setTextProperty(const std::string& name, const MemberValue& value) {
     return false;
 }
 
-void Text::destroy() { _region.reset(); }
+void Text::destroy() {
+    if (_region) _region->destroy();
+    _region.reset();
+}
 
 void Text::memberNames(std::vector<std::string>& out) const {
     for (const char* n : {"resizable", "textWidth", "textHeight", "font", "size", "align", "leading", "wordWrap",

@@ -1,12 +1,15 @@
 #include "vornik/graphics/Tilemap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
 #include "vornik/Numbers.h"
+#include "vornik/Screen.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
 #include "vornik/utils/ParseInt.h"
 #include "vornik/utils/Split.h"
 
@@ -66,11 +69,12 @@ Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, 
         setWidth = _set->width();
         setHeight = _set->height();
     } else {
-        // Hardware path: the tile atlas is cut into tiles and measured by the
-        // atlas classes.
         _atlas = tileset.type.right();
         if (!_atlas) throw std::runtime_error("Invalid tileset graphic provided.");
         blit = false;
+        _atlas->prepare(tileWidth, tileHeight, tileSpacingWidth, tileSpacingHeight);
+        setWidth = _atlas->get_width();
+        setHeight = _atlas->get_height();
     }
     _setColumns = toInt(setWidth / tileWidth);
     _setRows = toInt(setHeight / tileHeight);
@@ -244,10 +248,43 @@ void Tilemap::updateTile(int column, int row) {
 }
 
 void Tilemap::renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) {
-    // The tile atlas's batch queues the visible cells here.
-    (void)layer;
     _point.x = point.x + get_x() - camera.x * scrollX;
     _point.y = point.y + get_y() - camera.y * scrollY;
+    if (!_atlas || _columns <= 0 || _rows <= 0) return;
+    const double fsx = VNK::screen ? VNK::screen->get_fullScaleX() : 1;
+    const double fsy = VNK::screen ? VNK::screen->get_fullScaleY() : 1;
+    const int tw = get_tileWidth(), th = get_tileHeight();
+    const double cellW = scaleX * scale * tw, cellH = scaleY * scale * th;
+    if (!(cellW > 0 && cellH > 0 && std::isfinite(cellW) && std::isfinite(cellH))) return;
+
+    // The cells on screen, plus one of margin on the far sides.
+    double startX = std::floor(-_point.x / cellW), startY = std::floor(-_point.y / cellH);
+    double endX = startX + 1 + std::ceil(VNK::width / cellW), endY = startY + 1 + std::ceil(VNK::height / cellH);
+    if (startX > _columns || startY > _rows || endX < 0 || endY < 0) return;
+    const int x0 = toInt(std::max(startX, 0.0)), y0 = toInt(std::max(startY, 0.0));
+    const int x1 = toInt(std::min(endX, double(_columns))), y1 = toInt(std::min(endY, double(_rows)));
+
+    // Each tile starts on a whole window pixel and stretches to the next
+    // one's start, so neighbours neither overlap nor leave gaps.
+    const double wx0 = (x0 * cellW + _point.x) * fsx;
+    const double stepX = cellW * fsx, stepY = cellH * fsy;
+    const double alpha = get_alpha();
+    double wy = (y0 * cellH + _point.y) * fsy;
+    for (int y = y0; y < y1; ++y, wy += stepY) {
+        const double top = std::floor(wy);
+        const double rowScale = (std::floor(wy + stepY) - top) / th;
+        double wx = wx0;
+        for (int x = x0; x < x1; ++x, wx += stepX) {
+            const int tile = cell(y, x);
+            if (tile < 0) continue;
+            // A value that names no tile of the atlas draws nothing.
+            const auto& region = _atlas->getRegion(tile);
+            if (!region) continue;
+            const double left = std::floor(wx);
+            region->draw(left, top, layer, (std::floor(wx + stepX) - left) / tw, rowScale, 0, _red, _green, _blue,
+                         alpha, smooth);
+        }
+    }
 }
 
 void Tilemap::memberNames(std::vector<std::string>& out) const {

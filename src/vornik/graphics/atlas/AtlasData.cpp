@@ -100,7 +100,7 @@ void AtlasData::flush() {
 }
 
 double* AtlasData::beginRecord(bool smooth) {
-    set_active(shared_from_this());
+    if (active.get() != this) set_active(shared_from_this());
     std::vector<double>& data = smooth ? _smoothData : _data;
     int& index = smooth ? _smoothDataIndex : _dataIndex;
     const size_t start = size_t(index);

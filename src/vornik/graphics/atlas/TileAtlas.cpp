@@ -4,8 +4,9 @@
 
 namespace vornik::graphics::atlas {
 
-std::shared_ptr<AtlasRegion> TileAtlas::getRegion(int index) const {
-    if (index < 0 || index >= int(_regions.size())) return nullptr;
+const std::shared_ptr<AtlasRegion>& TileAtlas::getRegion(int index) const {
+    static const std::shared_ptr<AtlasRegion> none;
+    if (index < 0 || index >= int(_regions.size())) return none;
     return _regions[size_t(index)];
 }
 

@@ -15,7 +15,7 @@ public:
     explicit TileAtlas(const AtlasDataType& source) : Atlas(source) {}
 
     /// The region of a tile index; null outside 0 .. count - 1.
-    virtual std::shared_ptr<AtlasRegion> getRegion(int index) const;
+    virtual const std::shared_ptr<AtlasRegion>& getRegion(int index) const;
     /// Cuts the texture into tiles, once: later calls change nothing. The
     /// gaps lie between tiles and are not counted in the number of columns
     /// and rows. Throws "Tile sizes must be above 0." otherwise.
