@@ -141,7 +141,13 @@ bool DisplayObject::localBounds(Rectangle& out) const {
         return true;
     }
     out = contentBounds();
-    return hasArea(out);
+    return clipToMask(out, hasArea(out));
+}
+
+bool DisplayObject::clipToMask(Rectangle& bounds, bool any) const {
+    if (!any || !mask || mask.get() == this) return any;
+    bounds = bounds.intersection(mask->getBounds(this));
+    return hasArea(bounds);
 }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -415,7 +421,8 @@ bool DisplayObjectContainer::localBounds(Rectangle& out) const {
         out = *scrollRect;
         return true;
     }
-    bool any = DisplayObject::localBounds(out);
+    out = contentBounds();
+    bool any = hasArea(out);
     for (auto& c : children_) {
         Rectangle r;
         if (!c->localBounds(r)) continue;
@@ -423,7 +430,7 @@ bool DisplayObjectContainer::localBounds(Rectangle& out) const {
         out = any ? out.unionWith(r) : r;
         any = true;
     }
-    return any;
+    return clipToMask(out, any);
 }
 
 bool DisplayObjectContainer::isMaskHere(const DisplayObject& child) const {

@@ -31,9 +31,10 @@ public:
     bool visible = true;
     double alpha = 1;
     BlendMode blendMode = BlendMode::NORMAL;
-    /// Only the bounds of a mask clip this object (rectangular masks). The
-    /// mask may hang anywhere in the list, often as this object's own child;
-    /// it is not drawn and takes no mouse hits while it serves as a mask.
+    /// Only the bounds of a mask clip this object (rectangular masks), its
+    /// size and bounds included. The mask may hang anywhere in the list,
+    /// often as this object's own child; it is not drawn and takes no mouse
+    /// hits while it serves as a mask.
     std::shared_ptr<DisplayObject> mask;
     /// When set, the object's content is clipped to and scrolled by this rectangle.
     std::shared_ptr<Rectangle> scrollRect;
@@ -120,8 +121,12 @@ protected:
     /// Draws children after the own content; containers override it.
     virtual void renderChildren(RenderTarget&, const Matrix&, const ColorTransform&, BlendMode, const Rectangle*,
                                 bool) const {}
-    /// Bounds of the content and the children, own coordinates; false when there is nothing.
+    /// Bounds of the content and the children, own coordinates, cut down to
+    /// the mask's area; false when there is nothing.
     virtual bool localBounds(Rectangle& out) const;
+    /// Cuts bounds (holding something when `any`) down to the mask's area;
+    /// whether anything is left.
+    bool clipToMask(Rectangle& bounds, bool any) const;
     /// Whether a point in own coordinates lies inside the scroll rectangle and the mask.
     bool insideClip(double localX, double localY) const;
     /// The transform from own coordinates to the parent's, scroll rectangle included.

@@ -19,8 +19,9 @@ namespace platform::Lib {
 namespace {
 
 TraceHandler& handler() {
-    static TraceHandler h;
-    return h;
+    // Never destroyed: objects that outlive main (a static console, say) may still hand a handler back.
+    static TraceHandler* h = new TraceHandler;
+    return *h;
 }
 
 std::chrono::steady_clock::time_point processStart() {
@@ -41,11 +42,12 @@ int getTimer() {
 
 DisplayObjectContainer& current() { return Application::current().stage().root(); }
 
-void trace(const std::string& text) {
-    if (handler())
-        handler()(text);
-    else
+void trace(const std::string& text, const char* file, int line) {
+    if (!handler()) {
         System::println(text);
+        return;
+    }
+    handler()(text, TracePosition{std::filesystem::path(file ? file : "").stem().string(), line});
 }
 
 TraceHandler setTraceHandler(TraceHandler h) {

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Display.h"
@@ -17,9 +19,39 @@ int getTimer();
 /// The root display object (already on the stage) of the running application.
 DisplayObjectContainer& current();
 
-using TraceHandler = std::function<void(const std::string&)>;
-/// Writes a line to the trace output (standard output unless replaced).
-void trace(const std::string& text);
+/// Where a trace was written: the source file's name without folder and
+/// extension ("Assets" for src/platform/Assets.cpp), and the line.
+struct TracePosition {
+    std::string className;
+    std::optional<int> lineNumber;
+};
+
+/// Receives every traced text with its position. It can be made from a
+/// callable taking the text and the position, or the text alone.
+class TraceHandler {
+public:
+    TraceHandler() = default;
+    TraceHandler(std::nullptr_t) {}
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, TraceHandler> &&
+                 std::is_invocable_v<F&, const std::string&, const TracePosition&>)
+    TraceHandler(F f) : run_(std::move(f)) {}
+    template <class F>
+        requires(std::is_invocable_v<F&, const std::string&> &&
+                 !std::is_invocable_v<F&, const std::string&, const TracePosition&>)
+    TraceHandler(F f)
+        : run_([f = std::move(f)](const std::string& text, const TracePosition&) mutable { f(text); }) {}
+
+    explicit operator bool() const { return bool(run_); }
+    void operator()(const std::string& text, const TracePosition& where) const { run_(text, where); }
+
+private:
+    std::function<void(const std::string&, const TracePosition&)> run_;
+};
+
+/// Writes a line to the trace output (standard output unless replaced). The
+/// position defaults to the caller's.
+void trace(const std::string& text, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 /// Replaces the trace handler; returns the previous one. An empty handler restores the default.
 TraceHandler setTraceHandler(TraceHandler handler);
 

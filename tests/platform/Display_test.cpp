@@ -360,6 +360,12 @@ TEST(DisplayRender, ScrollRectAndMaskClipTheContent) {
     EXPECT_EQ(panelStage.hitTarget(12, 2), &panelStage);
     EXPECT_EQ(panelStage.hitTarget(2, 9), &panelStage);
     EXPECT_EQ(panelStage.hitTarget(2, 7), entry.get());
+    // Its size is the mask's, however far the entries reach.
+    EXPECT_EQ(panel->get_width(), 16);
+    EXPECT_EQ(panel->get_height(), 8);
+    entry->set_y(20);
+    EXPECT_EQ(panel->get_height(), 8);
+    EXPECT_FALSE(panel->hitTestPoint(2, 21));
 }
 
 TEST(DisplayRender, DrawIntoABitmapUsesTheGivenMatrixAndTheChildrensTransforms) {

@@ -47,6 +47,16 @@ TEST(Lib, TraceHandlerCanBeReplacedAndRestored) {
     Lib::setTraceHandler(previous);
 }
 
+TEST(Lib, TraceHandlerGetsTheWritersFileAndLine) {
+    Lib::TracePosition where;
+    auto previous = Lib::setTraceHandler([&](const std::string&, const Lib::TracePosition& p) { where = p; });
+    const int line = __LINE__ + 1;
+    Lib::trace("here");
+    Lib::setTraceHandler(previous);
+    EXPECT_EQ(where.className, "Lib_test");
+    EXPECT_EQ(where.lineNumber, line);
+}
+
 TEST(System, ProcessFacts) {
     EXPECT_EQ(fs::path(System::programPath()).filename(), "platform_Lib_test");
     EXPECT_EQ(fs::path(System::programPath()).parent_path().string(), System::programDirectory());
