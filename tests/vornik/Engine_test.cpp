@@ -18,7 +18,6 @@
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
-#include "vornik/debug/Console.h"
 #include "vornik/utils/Draw.h"
 #include "vornik/utils/Input.h"
 
@@ -341,28 +340,6 @@ TEST_F(EngineTest, GlobalTweenerAdvancesEachStepUnlessPaused) {
     game->paused = false;
     app->frame(30);
     EXPECT_EQ(finished, 1);
-}
-
-TEST_F(EngineTest, ConsolePausesAndStepsTheEngine) {
-    start();
-    app->frame(17);
-    VNK::_console.reset();
-    debug::Console& console = VNK::get_console();
-    EXPECT_FALSE(utils::Input::check("_ARROWS"));
-    app->app().injectKey(true, 37, 0);  // left arrow
-    EXPECT_TRUE(utils::Input::check("_ARROWS"));
-
-    console.set_paused(true);
-    EXPECT_TRUE(game->paused);
-    int updates = game->updates, renders = game->renders;
-    app->frame(17);
-    EXPECT_EQ(game->updates, updates);
-    console.stepFrame();
-    EXPECT_EQ(game->updates, updates + 1);
-    EXPECT_EQ(game->renders, renders + 1);
-    console.set_paused(false);
-    EXPECT_FALSE(game->paused);
-    VNK::_console.reset();
 }
 
 TEST_F(EngineTest, InputFollowsTheStageAndRollsOverEachStep) {

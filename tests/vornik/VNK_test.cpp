@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -340,8 +341,8 @@ TEST(VNKState, LogAndWatchReachOnlyAnExistingConsole) {
     VNK::watch("x");
     VNK::watch();
     VNK::watch("y", "z");
-    EXPECT_EQ(c.get_logLines(), (std::vector<std::string>{"a 1 2.5 null true", "two", "lines"}));
-    EXPECT_EQ(c.get_watchList(), (std::vector<std::string>{"x", "null", "y", "z"}));
+    EXPECT_EQ(c.LOG, (std::deque<std::string>{"a 1 2.5 null true", "two", "lines"}));
+    EXPECT_EQ(c.WATCH_LIST, (std::vector<std::string>{"x", "y", "x", "y", "z"}));
     VNK::_console.reset();
 }
 

@@ -1,0 +1,312 @@
+// The console from frame to frame: the per-frame step, pausing and the
+// views, single-frame steps, and the mouse and key gestures of the paused
+// debug view (selecting, dragging, panning) and of the output view (the log's
+// scroll bar).
+
+#include <algorithm>
+
+#include "vornik/Engine.h"
+#include "vornik/Numbers.h"
+#include "vornik/Scene.h"
+#include "vornik/Screen.h"
+#include "vornik/VNK.h"
+#include "vornik/debug/Console.h"
+#include "vornik/debug/LayerList.h"
+#include "vornik/utils/Input.h"
+
+namespace vornik::debug {
+
+using utils::Input;
+
+namespace {
+
+constexpr int kShift = 16;
+constexpr int kControl = 17;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr int kA = 65;
+
+/// The pointer over the screen, in logical screen pixels.
+int mouseX() { return VNK::screen ? VNK::screen->get_mouseX() : 0; }
+int mouseY() { return VNK::screen ? VNK::screen->get_mouseY() : 0; }
+/// The pointer in window pixels relative to the screen's origin.
+int mouseFlashX() { return VNK::stage ? toInt(VNK::stage->mouseX - (VNK::screen ? VNK::screen->get_x() : 0)) : 0; }
+int mouseFlashY() { return VNK::stage ? toInt(VNK::stage->mouseY - (VNK::screen ? VNK::screen->get_y() : 0)) : 0; }
+
+bool enginePaused() { return VNK::engine && VNK::engine->paused; }
+
+}  // namespace
+
+// ---- the per-frame step --------------------------------------------------------------
+
+void Console::update() {
+    forgetRemovedEntities();
+    if (!_enabled || !_visible || !VNK::engine) return;
+
+    _entRead->set_x(get_width() - _entReadText->get_width());
+    _layerList->set_x(get_width() - _layerList->get_width() - 20);
+    _layerList->set_y((get_height() - _layerList->get_height()) * 0.5);
+    _layerList->visible = enginePaused() && _debug;
+
+    if (_butRead->visible) updateButtons();
+
+    if (!_paused) {
+        updateFPSRead();
+        updateEntityCount();
+    } else if (_debug) {
+        const auto scene = VNK::get_scene();
+        updateEntityLists(scene && scene->get_count() != int(ENTITY_LIST.size()));
+        if (enginePaused()) {
+            if (Input::mousePressed) {
+                const bool offDebugPanel =
+                    mouseFlashX() > _debReadText1->get_width() || mouseFlashY() < _debRead->get_y();
+                if (mouseFlashY() > 20 && offDebugPanel && !overLayerList()) {
+                    if (!Input::check(kShift)) startSelection();
+                    else if (!SELECT_LIST.empty()) startDragging();
+                    else startPanning();
+                }
+            } else {
+                if (_selecting) updateSelection();
+                if (_dragging) updateDragging();
+                if (_panning) updatePanning();
+            }
+            if (Input::pressed(kA)) selectAll();
+            if (Input::check(kShift)) {
+                if (!SELECT_LIST.empty()) {
+                    if (Input::pressed("_ARROWS")) updateKeyMoving();
+                } else if (Input::check("_ARROWS")) {
+                    updateKeyPanning();
+                }
+            }
+        } else {
+            // Played under the paused console: the overlay and readouts follow the game.
+            renderEntities();
+            updateFPSRead();
+            updateEntityCount();
+        }
+        updateDebugRead();
+    } else {
+        if (_scrolling) updateScrolling();
+        else if (Input::mousePressed) startScrolling();
+    }
+
+    if (Input::pressed(toggleKey)) set_paused(!_paused);
+}
+
+bool Console::overLayerList() const {
+    return _layerList->visible && VNK::stage && _layerList->hitTestPoint(VNK::stage->mouseX, VNK::stage->mouseY);
+}
+
+void Console::forgetRemovedEntities() {
+    if (ENTITY_LIST.empty() && SCREEN_LIST.empty() && SELECT_LIST.empty()) return;
+    const Scene* scene = VNK::get_scene().get();
+    auto gone = [scene](const EntityPtr& e) { return e->get_scene() != scene; };
+    for (EntityArray* list : {&ENTITY_LIST, &SCREEN_LIST, &SELECT_LIST}) std::erase_if(*list, gone);
+}
+
+// ---- pause and views -------------------------------------------------------------------
+
+void Console::clearGestures() {
+    _scrolling = _selecting = _dragging = _panning = false;
+    _entSelect->graphics().clear();
+}
+
+bool Console::set_paused(bool value) {
+    if (!_enabled) return false;
+    _paused = value;
+    if (VNK::engine) VNK::engine->paused = value;
+    _back->visible = value;
+    _entScreen->visible = value;
+    _butRead->visible = value;
+    // A gesture begun in one state does not carry over into the other.
+    clearGestures();
+    showButtons();
+    if (value) {
+        if (_debug) set_debug(true);
+        else updateLog();
+    } else {
+        _debRead->visible = false;
+        _logRead->visible = true;
+        updateLog();
+        ENTITY_LIST.clear();
+        SCREEN_LIST.clear();
+        SELECT_LIST.clear();
+    }
+    return _paused;
+}
+
+bool Console::set_debug(bool value) {
+    if (!_enabled) return false;
+    _debug = value;
+    _debRead->visible = value;
+    _logRead->visible = !value;
+    showButtons();
+    if (value) updateEntityLists(true);
+    else updateLog();
+    renderEntities();
+    return _debug;
+}
+
+void Console::stepFrame() {
+    if (!VNK::engine) return;
+    VNK::engine->update();
+    VNK::engine->render();
+    updateEntityCount();
+    updateEntityLists(true);
+    renderEntities();
+}
+
+// ---- dragging the selection ---------------------------------------------------------------
+
+void Console::startDragging() {
+    _dragging = true;
+    _entRect.x = mouseX();
+    _entRect.y = mouseY();
+}
+
+void Console::updateDragging() {
+    moveSelected(toInt(mouseX() - _entRect.x), toInt(mouseY() - _entRect.y));
+    _entRect.x = mouseX();
+    _entRect.y = mouseY();
+    if (Input::mouseReleased) _dragging = false;
+}
+
+void Console::moveSelected(int xDelta, int yDelta) {
+    forgetRemovedEntities();
+    const platform::Point& camera = *VNK::camera;
+    for (const EntityPtr& e : SELECT_LIST) {
+        // get_x of an entity that follows the camera adds the camera: move the stored position only.
+        const double followX = e->followCamera ? camera.x : 0;
+        const double followY = e->followCamera ? camera.y : 0;
+        e->set_x(e->get_x() - followX + xDelta);
+        e->set_y(e->get_y() - followY + yDelta);
+    }
+    if (VNK::engine) VNK::engine->render();
+    renderEntities();
+    updateEntityLists(true);
+}
+
+// ---- panning the camera ----------------------------------------------------------------------
+
+void Console::startPanning() {
+    _panning = true;
+    _entRect.x = mouseX();
+    _entRect.y = mouseY();
+}
+
+void Console::updatePanning() {
+    if (Input::mouseReleased) _panning = false;
+    panCamera(toInt(_entRect.x - mouseX()), toInt(_entRect.y - mouseY()));
+    _entRect.x = mouseX();
+    _entRect.y = mouseY();
+}
+
+void Console::panCamera(int xDelta, int yDelta) {
+    VNK::camera->x += xDelta;
+    VNK::camera->y += yDelta;
+    if (VNK::engine) VNK::engine->render();
+    updateEntityLists(true);
+    renderEntities();
+}
+
+void Console::setCamera(int x, int y) {
+    VNK::camera->x = x;
+    VNK::camera->y = y;
+    if (VNK::engine) VNK::engine->render();
+    updateEntityLists(true);
+    renderEntities();
+}
+
+// ---- selecting ---------------------------------------------------------------------------------
+
+void Console::startSelection() {
+    _selecting = true;
+    _entRect = platform::Rectangle(mouseFlashX(), mouseFlashY(), 0, 0);
+}
+
+void Console::updateSelection() {
+    _entRect.width = mouseFlashX() - _entRect.x;
+    _entRect.height = mouseFlashY() - _entRect.y;
+    platform::Graphics& g = _entSelect->graphics();
+    if (Input::mouseReleased) {
+        selectEntities(_entRect);
+        renderEntities();
+        _selecting = false;
+        g.clear();
+        return;
+    }
+    g.clear();
+    g.lineStyle(1, 0xFFFFFF);
+    g.drawRect(_entRect.x, _entRect.y, _entRect.width, _entRect.height);
+}
+
+void Console::selectEntities(platform::Rectangle& rect) {
+    if (rect.width < 0) {
+        rect.width = -rect.width;
+        rect.x -= rect.width;
+    } else if (rect.width == 0) {
+        rect.width = 1;
+    }
+    if (rect.height < 0) {
+        rect.height = -rect.height;
+        rect.y -= rect.height;
+    } else if (rect.height == 0) {
+        rect.height = 1;
+    }
+
+    const double sx = VNK::screen->get_fullScaleX(), sy = VNK::screen->get_fullScaleY();
+    const platform::Point& camera = *VNK::camera;
+    if (!Input::check(kControl)) SELECT_LIST.clear();
+    for (const EntityPtr& e : SCREEN_LIST) {
+        // The marker sits on the origin where the entity is drawn (its graphic's scroll factors included).
+        const GraphicPtr& graphic = e->get_graphic();
+        const double scrollX = graphic ? graphic->scrollX : 1, scrollY = graphic ? graphic->scrollY : 1;
+        platform::Rectangle& marker = VNK::rect;
+        marker.setTo((e->get_x() - camera.x * scrollX) * sx - 3, (e->get_y() - camera.y * scrollY) * sy - 3, 6, 6);
+        if (!rect.intersects(marker)) continue;
+        auto it = std::find(SELECT_LIST.begin(), SELECT_LIST.end(), e);
+        if (it != SELECT_LIST.end()) SELECT_LIST.erase(it);
+        else SELECT_LIST.push_back(e);
+    }
+}
+
+void Console::selectAll() {
+    const size_t selected = SELECT_LIST.size();
+    SELECT_LIST.clear();
+    if (selected != SCREEN_LIST.size() && !SCREEN_LIST.empty())
+        SELECT_LIST.insert(SELECT_LIST.end(), SCREEN_LIST.begin(), SCREEN_LIST.end());
+    renderEntities();
+}
+
+// ---- moving and panning by keys --------------------------------------------------------------
+
+void Console::updateKeyMoving() {
+    platform::Point& p = VNK::point;
+    p.x = int(Input::pressed(kRight)) - int(Input::pressed(kLeft));
+    p.y = int(Input::pressed(kDown)) - int(Input::pressed(kUp));
+    if (p.x != 0 || p.y != 0) moveSelected(toInt(p.x), toInt(p.y));
+}
+
+void Console::updateKeyPanning() {
+    platform::Point& p = VNK::point;
+    p.x = int(Input::check(kRight)) - int(Input::check(kLeft));
+    p.y = int(Input::check(kDown)) - int(Input::check(kUp));
+    panCamera(toInt(p.x), toInt(p.y));
+}
+
+// ---- the log's scroll bar ------------------------------------------------------------------------
+
+void Console::startScrolling() {
+    if (int(LOG.size()) <= _logLines) return;
+    _scrolling = _logBarGlobal.contains(mouseFlashX(), mouseFlashY());
+}
+
+void Console::updateScrolling() {
+    _scrolling = Input::mouseDown;
+    _logScroll = VNK::scaleClamp(mouseFlashY(), _logBarGlobal.y, _logBarGlobal.bottom(), 0, 1);
+    updateLog();
+}
+
+}  // namespace vornik::debug
