@@ -12,12 +12,19 @@
 #include "vornik/VNK.h"
 #include "vornik/debug/LayerList.h"
 #include "vornik/utils/Input.h"
+#include "vornik/utils/Key.h"
 
 namespace vornik::debug {
 
 namespace {
 
 const char* const kConsoleFont = "font/04B_03__.ttf";
+
+/// The console's control for the four arrow keys.
+void defineArrows() {
+    using utils::Key;
+    utils::Input::define("_ARROWS", {Key::RIGHT, Key::LEFT, Key::DOWN, Key::UP});
+}
 
 /// A rounded rectangle filled black at an alpha, the background of the console's panels.
 void drawPanel(platform::Graphics& g, double alpha, double x, double y, double w, double h) {
@@ -40,7 +47,7 @@ void setUpField(platform::TextField& field, const platform::TextFormat& format, 
 
 Console::Console() {
     init();
-    utils::Input::define("_ARROWS", {39, 37, 40, 38});
+    defineArrows();
 }
 
 Console::~Console() {
@@ -79,6 +86,7 @@ void Console::enable(std::optional<TraceCapture> traceCapture, int toggleKey_) {
     toggleKey = toggleKey_;
     if (_enabled) return;
     if (!VNK::stage || !VNK::engine) throw std::logic_error("Console.enable needs a running engine on the stage");
+    defineArrows();
 
     struct Picture {
         std::shared_ptr<platform::Bitmap>* bitmap;

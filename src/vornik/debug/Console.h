@@ -36,6 +36,7 @@
 #include "vornik/Entity.h"
 #include "vornik/Reflect.h"
 #include "vornik/debug/TraceCapture.h"
+#include "vornik/utils/Key.h"
 
 namespace vornik::debug {
 
@@ -49,7 +50,7 @@ public:
     /// The log keeps this many lines, dropping the oldest.
     static constexpr std::size_t LOG_LIMIT = 1000;
     /// The default toggle key (the key left of 1).
-    static constexpr int DEFAULT_TOGGLE_KEY = 192;
+    static constexpr int DEFAULT_TOGGLE_KEY = utils::Key::TILDE;
 
     /// The console, not yet enabled. Defines the input control "_ARROWS"
     /// (key codes 39, 37, 40, 38). Only VNK::get_console() makes one.
@@ -63,7 +64,8 @@ public:
 
     // --- set-up ----------------------------------------------------------------
     /// Builds the overlay, puts it on the stage and starts unpaused, the debug
-    /// view chosen. toggleKey is stored even when the console is enabled
+    /// view chosen, and (again) defines "_ARROWS", which a new engine's input
+    /// reset forgets. toggleKey is stored even when the console is enabled
     /// already, which changes nothing else. When a console picture cannot be
     /// loaded the console stays disabled (and can be enabled later). With
     /// TraceCapture::Yes every trace becomes a log line and is still printed.

@@ -13,27 +13,14 @@
 #include "vornik/debug/Console.h"
 #include "vornik/debug/LayerList.h"
 #include "vornik/utils/Input.h"
+#include "vornik/utils/Key.h"
 
 namespace vornik::debug {
 
 using utils::Input;
+using utils::Key;
 
 namespace {
-
-constexpr int kShift = 16;
-constexpr int kControl = 17;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kA = 65;
-
-/// The pointer over the screen, in logical screen pixels.
-int mouseX() { return VNK::screen ? VNK::screen->get_mouseX() : 0; }
-int mouseY() { return VNK::screen ? VNK::screen->get_mouseY() : 0; }
-/// The pointer in window pixels relative to the screen's origin.
-int mouseFlashX() { return VNK::stage ? toInt(VNK::stage->mouseX - (VNK::screen ? VNK::screen->get_x() : 0)) : 0; }
-int mouseFlashY() { return VNK::stage ? toInt(VNK::stage->mouseY - (VNK::screen ? VNK::screen->get_y() : 0)) : 0; }
 
 bool enginePaused() { return VNK::engine && VNK::engine->paused; }
 
@@ -61,9 +48,9 @@ void Console::update() {
         if (enginePaused()) {
             if (Input::mousePressed) {
                 const bool offDebugPanel =
-                    mouseFlashX() > _debReadText1->get_width() || mouseFlashY() < _debRead->get_y();
-                if (mouseFlashY() > 20 && offDebugPanel && !overLayerList()) {
-                    if (!Input::check(kShift)) startSelection();
+                    Input::get_mouseFlashX() > _debReadText1->get_width() || Input::get_mouseFlashY() < _debRead->get_y();
+                if (Input::get_mouseFlashY() > 20 && offDebugPanel && !overLayerList()) {
+                    if (!Input::check(Key::SHIFT)) startSelection();
                     else if (!SELECT_LIST.empty()) startDragging();
                     else startPanning();
                 }
@@ -72,8 +59,8 @@ void Console::update() {
                 if (_dragging) updateDragging();
                 if (_panning) updatePanning();
             }
-            if (Input::pressed(kA)) selectAll();
-            if (Input::check(kShift)) {
+            if (Input::pressed(Key::A)) selectAll();
+            if (Input::check(Key::SHIFT)) {
                 if (!SELECT_LIST.empty()) {
                     if (Input::pressed("_ARROWS")) updateKeyMoving();
                 } else if (Input::check("_ARROWS")) {
@@ -162,14 +149,14 @@ void Console::stepFrame() {
 
 void Console::startDragging() {
     _dragging = true;
-    _entRect.x = mouseX();
-    _entRect.y = mouseY();
+    _entRect.x = Input::get_mouseX();
+    _entRect.y = Input::get_mouseY();
 }
 
 void Console::updateDragging() {
-    moveSelected(toInt(mouseX() - _entRect.x), toInt(mouseY() - _entRect.y));
-    _entRect.x = mouseX();
-    _entRect.y = mouseY();
+    moveSelected(toInt(Input::get_mouseX() - _entRect.x), toInt(Input::get_mouseY() - _entRect.y));
+    _entRect.x = Input::get_mouseX();
+    _entRect.y = Input::get_mouseY();
     if (Input::mouseReleased) _dragging = false;
 }
 
@@ -192,15 +179,15 @@ void Console::moveSelected(int xDelta, int yDelta) {
 
 void Console::startPanning() {
     _panning = true;
-    _entRect.x = mouseX();
-    _entRect.y = mouseY();
+    _entRect.x = Input::get_mouseX();
+    _entRect.y = Input::get_mouseY();
 }
 
 void Console::updatePanning() {
     if (Input::mouseReleased) _panning = false;
-    panCamera(toInt(_entRect.x - mouseX()), toInt(_entRect.y - mouseY()));
-    _entRect.x = mouseX();
-    _entRect.y = mouseY();
+    panCamera(toInt(_entRect.x - Input::get_mouseX()), toInt(_entRect.y - Input::get_mouseY()));
+    _entRect.x = Input::get_mouseX();
+    _entRect.y = Input::get_mouseY();
 }
 
 void Console::panCamera(int xDelta, int yDelta) {
@@ -223,12 +210,12 @@ void Console::setCamera(int x, int y) {
 
 void Console::startSelection() {
     _selecting = true;
-    _entRect = platform::Rectangle(mouseFlashX(), mouseFlashY(), 0, 0);
+    _entRect = platform::Rectangle(Input::get_mouseFlashX(), Input::get_mouseFlashY(), 0, 0);
 }
 
 void Console::updateSelection() {
-    _entRect.width = mouseFlashX() - _entRect.x;
-    _entRect.height = mouseFlashY() - _entRect.y;
+    _entRect.width = Input::get_mouseFlashX() - _entRect.x;
+    _entRect.height = Input::get_mouseFlashY() - _entRect.y;
     platform::Graphics& g = _entSelect->graphics();
     if (Input::mouseReleased) {
         selectEntities(_entRect);
@@ -258,7 +245,7 @@ void Console::selectEntities(platform::Rectangle& rect) {
 
     const double sx = VNK::screen->get_fullScaleX(), sy = VNK::screen->get_fullScaleY();
     const platform::Point& camera = *VNK::camera;
-    if (!Input::check(kControl)) SELECT_LIST.clear();
+    if (!Input::check(Key::CONTROL)) SELECT_LIST.clear();
     for (const EntityPtr& e : SCREEN_LIST) {
         // The marker sits on the origin where the entity is drawn (its graphic's scroll factors included).
         const GraphicPtr& graphic = e->get_graphic();
@@ -284,15 +271,15 @@ void Console::selectAll() {
 
 void Console::updateKeyMoving() {
     platform::Point& p = VNK::point;
-    p.x = int(Input::pressed(kRight)) - int(Input::pressed(kLeft));
-    p.y = int(Input::pressed(kDown)) - int(Input::pressed(kUp));
+    p.x = int(Input::pressed(Key::RIGHT)) - int(Input::pressed(Key::LEFT));
+    p.y = int(Input::pressed(Key::DOWN)) - int(Input::pressed(Key::UP));
     if (p.x != 0 || p.y != 0) moveSelected(toInt(p.x), toInt(p.y));
 }
 
 void Console::updateKeyPanning() {
     platform::Point& p = VNK::point;
-    p.x = int(Input::check(kRight)) - int(Input::check(kLeft));
-    p.y = int(Input::check(kDown)) - int(Input::check(kUp));
+    p.x = int(Input::check(Key::RIGHT)) - int(Input::check(Key::LEFT));
+    p.y = int(Input::check(Key::DOWN)) - int(Input::check(Key::UP));
     panCamera(toInt(p.x), toInt(p.y));
 }
 
@@ -300,12 +287,12 @@ void Console::updateKeyPanning() {
 
 void Console::startScrolling() {
     if (int(LOG.size()) <= _logLines) return;
-    _scrolling = _logBarGlobal.contains(mouseFlashX(), mouseFlashY());
+    _scrolling = _logBarGlobal.contains(Input::get_mouseFlashX(), Input::get_mouseFlashY());
 }
 
 void Console::updateScrolling() {
     _scrolling = Input::mouseDown;
-    _logScroll = VNK::scaleClamp(mouseFlashY(), _logBarGlobal.y, _logBarGlobal.bottom(), 0, 1);
+    _logScroll = VNK::scaleClamp(Input::get_mouseFlashY(), _logBarGlobal.y, _logBarGlobal.bottom(), 0, 1);
     updateLog();
 }
 

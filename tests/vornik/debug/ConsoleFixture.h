@@ -102,12 +102,18 @@ protected:
     void frame() { app->frame(17); }
     /// Presses a key before the next frame, runs it, and lets the key go.
     void tap(unsigned key) {
-        app->app().injectKey(true, key, 0);
+        hold(key);
         frame();
-        app->app().injectKey(false, key, 0);
+        release(key);
     }
-    void hold(unsigned key) { app->app().injectKey(true, key, 0); }
-    void release(unsigned key) { app->app().injectKey(false, key, 0); }
+    void hold(unsigned key) { app->app().injectKey(true, key, charCode(key)); }
+    void release(unsigned key) { app->app().injectKey(false, key, charCode(key)); }
+    /// The character a key types as the platform reports it (letters in lower case).
+    static unsigned charCode(unsigned key) {
+        if (key >= 'A' && key <= 'Z') return key + ('a' - 'A');
+        if (key == vornik::utils::Key::TILDE) return '`';
+        return 0;
+    }
     /// Mouse actions at window pixels, each followed by a frame.
     void press(double x, double y) {
         app->app().injectMouseMove(x, y);

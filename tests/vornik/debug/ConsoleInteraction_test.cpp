@@ -12,7 +12,9 @@ using vornik::EntityPtr;
 
 namespace {
 
-constexpr unsigned kShift = 16, kControl = 17, kLeft = 37, kRight = 39, kDown = 40, kA = 65;
+using vornik::utils::Key;
+constexpr unsigned kShift = Key::SHIFT, kControl = Key::CONTROL, kLeft = Key::LEFT, kRight = Key::RIGHT,
+                   kDown = Key::DOWN, kA = Key::A;
 
 class ConsoleInteraction : public ConsoleTest {
 protected:
