@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/Lib.h"
@@ -44,6 +45,7 @@ SdlBackend::~SdlBackend() {
 }
 
 uint64_t SdlBackend::nowMs() {
+    if (fixedClock_) return fixedNow_;
     using namespace std::chrono;
     static const auto origin = steady_clock::now();
     return uint64_t(duration_cast<milliseconds>(steady_clock::now() - origin).count());
@@ -106,7 +108,16 @@ void SdlBackend::presentToSurface(const BitmapData& frame) {
     SDL_UpdateWindowSurface(window_);
 }
 
+void SdlBackend::useFixedClock() {
+    fixedNow_ = nowMs();
+    fixedClock_ = true;
+}
+
 void SdlBackend::waitUntil(uint64_t ms) {
+    if (fixedClock_) {
+        fixedNow_ = std::max(fixedNow_, ms);
+        return;
+    }
     const uint64_t now = nowMs();
     if (ms <= now) return;
     // Wakes early when an event arrives; the loop then pumps it.
@@ -127,6 +138,7 @@ bool SdlBackend::pump(Application& app) {
         Application*& p;
         ~Reset() { p = nullptr; }
     } reset{app_};
+    if (script_) script_->feed(app.frameCount() + 1);
     SDL_Event e;
     while (!closed_ && SDL_PollEvent(&e)) handle(e, app);
     return !closed_;
@@ -292,6 +304,11 @@ long framesToRun() {
     return (end && *end == '\0' && n > 0) ? n : 0;
 }
 
+bool fixedClockAsked() {
+    const char* v = std::getenv("VORNIK_FIXED_CLOCK");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
 }  // namespace
 
 int run(const WindowConfig& config, const std::function<void()>& onStart) {
@@ -305,9 +322,19 @@ int run(const WindowConfig& config, const std::function<void()>& onStart) {
         Audio() { openAudioDevice(); }  // silence when there is no device
         ~Audio() { closeAudioDevice(); }
     } audio;
-    Application app(std::make_unique<SdlBackend>(), config);
+    std::optional<InputScript> script;
+    if (const char* v = std::getenv("VORNIK_INPUT_SCRIPT"); v && *v) script.emplace(InputScript::load(v));
+    auto backend = std::make_unique<SdlBackend>();
+    if (fixedClockAsked()) backend->useFixedClock();
+    if (script) backend->setInputScript(&*script);
+    Application app(std::move(backend), config);
     app.start(onStart);
+    long shotFrame = 0;
     while (app.step()) {
+        if (script && app.frameCount() != shotFrame) {
+            shotFrame = app.frameCount();
+            script->shoot(shotFrame, app);
+        }
         if (exitAfter > 0 && app.frameCount() >= exitAfter) {
             if (!screenshot.empty()) savePng(app.windowBitmap(), screenshot);
             return 0;

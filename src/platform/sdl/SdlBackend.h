@@ -15,6 +15,7 @@
 
 #include "platform/Application.h"
 #include "platform/sdl/Gamepads.h"
+#include "platform/sdl/InputScript.h"
 #include "platform/sdl/ListRenderer.h"
 
 namespace platform::sdl {
@@ -42,6 +43,12 @@ public:
     void setFullscreen(bool on) override;
     void showError(const std::string& caption, const std::string& message) override;
 
+    /// From now on the clock moves only when the loop waits, by exactly the
+    /// time it waits for: every run paces its frames the same way.
+    void useFixedClock();
+    /// Feeds the script's input before each frame (not owned; null for none).
+    void setInputScript(InputScript* script) { script_ = script; }
+
 private:
     void handle(const SDL_Event& e, Application& app);
     void openDevice(int deviceIndex, bool controller);
@@ -62,12 +69,17 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
     int nextTouchId_ = 0;
     bool closed_ = false;
+    bool fixedClock_ = false;
+    uint64_t fixedNow_ = 0;
+    InputScript* script_ = nullptr;
 };
 
 /// Creates the window and its stage, calls onStart once inside, and runs the
-/// loop until the window closes; returns the exit status. Honours
-/// VORNIK_EXIT_AFTER_FRAMES=N (exit 0 after N frames) and
-/// VORNIK_SCREENSHOT=path.png (the last frame, written when exiting so).
+/// loop until the window closes; returns the exit status. For tests and
+/// tooling it honours VORNIK_EXIT_AFTER_FRAMES=N (exit 0 after N frames),
+/// VORNIK_SCREENSHOT=path.png (the last frame, written when exiting so),
+/// VORNIK_FIXED_CLOCK=1 (SdlBackend::useFixedClock) and
+/// VORNIK_INPUT_SCRIPT=path (scripted input and pictures, InputScript).
 int run(const WindowConfig& config, const std::function<void()>& onStart);
 
 /// The failure boundary of the program: runs body and returns its status; an
