@@ -76,8 +76,9 @@ Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, 
         setWidth = _atlas->get_width();
         setHeight = _atlas->get_height();
     }
-    _setColumns = toInt(setWidth / tileWidth);
-    _setRows = toInt(setHeight / tileHeight);
+    // n tiles and the n - 1 gaps between them: (size + spacing) / (tile + spacing) whole tiles.
+    _setColumns = toInt((setWidth + std::max(tileSpacingWidth, 0)) / (tileWidth + std::max(tileSpacingWidth, 0)));
+    _setRows = toInt((setHeight + std::max(tileSpacingHeight, 0)) / (tileHeight + std::max(tileSpacingHeight, 0)));
     _setCount = _setColumns * _setRows;
 }
 

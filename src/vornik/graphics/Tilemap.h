@@ -18,7 +18,8 @@ namespace vornik::graphics {
 
 class Tilemap : public Canvas {
 public:
-    /// width and height are in pixels and are cut down to whole tiles.
+    /// width and height are in pixels and are cut down to whole tiles. The
+    /// tile set holds as many tiles as fit with the spacings between them.
     /// Throws "Cannot create a bitmapdata of width/height = 0" when there is
     /// no whole column or row, and "Invalid tileset graphic provided." when
     /// the tile set holds neither a bitmap nor a tile atlas.

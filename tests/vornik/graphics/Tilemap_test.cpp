@@ -208,6 +208,22 @@ TEST_F(TilemapTest, TileSetIndicesAndOddTileSets) {
     EXPECT_EQ(cellPixel(one, 1, 0), tileColor(0));
 }
 
+TEST_F(TilemapTest, SpacingBetweenTilesCountsInTheTileSet) {
+    // Two 16-pixel tiles with a 16-pixel gap: 48 pixels hold 2 columns, not 3.
+    auto set = std::make_shared<BitmapData>(48, 40, true, 0);
+    set->fillRect(Rectangle(0, 0, 16, 16), tileColor(0));
+    set->fillRect(Rectangle(32, 0, 16, 16), tileColor(1));
+    set->fillRect(Rectangle(0, 24, 16, 16), tileColor(2));
+    Tilemap map(set, 48, 16, 16, 16, 16, 8);
+    EXPECT_EQ(map.get_tileCount(), 4);
+    map.setTile(0, 0, 1);
+    map.setTile(1, 0, 2);
+    map.setTile(2, 0, 5);  // 5 of 4 tiles is tile 1
+    EXPECT_EQ(cellPixel(map, 0, 0), tileColor(1));
+    EXPECT_EQ(cellPixel(map, 1, 0), tileColor(2));
+    EXPECT_EQ(cellPixel(map, 2, 0), tileColor(1));
+}
+
 TEST_F(TilemapTest, NegativeIndicesReduceKeepingTheirSign) {
     Tilemap map(set8, 48, 16, 16, 16);
     map.setTile(0, 0, -9);
