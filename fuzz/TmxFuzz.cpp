@@ -1,0 +1,57 @@
+#include "TmxFuzz.h"
+
+#include <string_view>
+
+#include "vornik/tmx/TmxError.h"
+#include "vornik/tmx/TmxMap.h"
+
+namespace fuzz {
+
+namespace {
+
+std::string_view textOf(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+/// Every reading operation of a map, so that each meets what the reader let through.
+void readAll(const vornik::tmx::TmxMap& map) {
+    int lookups = 4096;  // a few cells are enough, and keep a run fast on huge layers
+    for (const auto& layer : map.layers) {
+        (void)layer.toCsv();
+        if (!map.tilesets.empty()) (void)layer.toCsv(&map.tilesets.front());
+        for (const auto& row : layer.tileGIDs)
+            for (size_t i = 0; i < row.size() && lookups > 0; ++i, --lookups) {
+                (void)map.getGidOwner(row[i]);
+                (void)map.getGidProperty(row[i], "tileType");
+            }
+        (void)map.getTileMapSpacing(layer.name);
+    }
+    for (const auto& group : map.objectGroups)
+        for (const auto& object : group.objects) (void)map.getGidProperty(object.gid, "solid");
+}
+
+}  // namespace
+
+void tmxDocument(const uint8_t* data, size_t size) {
+    try {
+        const vornik::tmx::TmxMap map(vornik::tmx::MapData::fromString(textOf(data, size), "fuzz.tmx"));
+        readAll(map);
+    } catch (const vornik::tmx::TmxError&) {
+    }
+}
+
+void tmxLayer(const uint8_t* data, size_t size) {
+    if (size < 2) return;
+    const std::string_view text = textOf(data + 2, size - 2);
+    const int rowLength = int(int8_t(data[1]));
+    using vornik::tmx::TmxLayer;
+    try {
+        switch (data[0] % 4) {
+            case 0: (void)TmxLayer::base64ToByteArray(text); break;
+            case 1: (void)TmxLayer::base64ToArray(text, rowLength, false); break;
+            case 2: (void)TmxLayer::base64ToArray(text, rowLength, true); break;
+            default: (void)TmxLayer::csvToArray(text); break;
+        }
+    } catch (const vornik::tmx::TmxError&) {
+    }
+}
+
+}  // namespace fuzz
