@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vornik/tmx/MapData.h"
+#include "vornik/tmx/TmxError.h"
 #include "vornik/tmx/TmxLayer.h"
 #include "vornik/tmx/TmxObjectGroup.h"
 #include "vornik/tmx/TmxOrderedHash.h"

@@ -1,0 +1,111 @@
+#include "vornik/tmx/TmxEntity.h"
+
+#include <algorithm>
+
+#include "platform/geom.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/Image.h"
+#include "vornik/graphics/Tilemap.h"
+
+namespace vornik::tmx {
+
+namespace {
+
+/// The largest picture a tile map may draw into (256 MiB of pixels): a map
+/// that declares more is refused rather than allocated.
+constexpr int64_t MAX_TILEMAP_PIXELS = int64_t(1) << 26;
+
+}  // namespace
+
+TmxEntity::TmxEntity(const std::string& mapAsset) : TmxEntity(std::shared_ptr<TmxMap>(TmxMap::loadFromFile(mapAsset))) {}
+
+TmxEntity::TmxEntity(const MapData& document) : TmxEntity(std::make_shared<TmxMap>(document)) {}
+
+TmxEntity::TmxEntity(std::shared_ptr<TmxMap> map_) : map(std::move(map_)) {
+    if (!map) throw TmxError("TmxEntity - no map given");
+}
+
+template <class F>
+void TmxEntity::forEachTile(const TmxLayer& layer, const std::vector<int>& skipList, F&& f) const {
+    const size_t rows = std::min({size_t(layer.height), size_t(map->height), layer.tileGIDs.size()});
+    for (size_t r = 0; r < rows; ++r) {
+        const std::vector<int>& row = layer.tileGIDs[r];
+        const size_t columns = std::min({size_t(layer.width), size_t(map->width), row.size()});
+        for (size_t c = 0; c < columns; ++c) {
+            const int gid = row[c];
+            if (gid <= 0) continue;
+            const int index = gid - 1;
+            if (std::find(skipList.begin(), skipList.end(), index) != skipList.end()) continue;
+            f(int(c), int(r), index, gid);
+        }
+    }
+}
+
+void TmxEntity::loadImageLayer(const std::string& name) {
+    const auto it = map->imageLayers.find(name);
+    if (it == map->imageLayers.end()) return;
+    addGraphic(std::make_shared<graphics::Image>(it->second));
+}
+
+void TmxEntity::loadGraphic(const std::string& tileSetName, const std::vector<std::string>& layerNameList,
+                            const std::vector<int>& skipList) {
+    const auto named = [&](const std::string& name) { return map->getLayer(name) != nullptr; };
+    if (std::none_of(layerNameList.begin(), layerNameList.end(), named)) return;
+    if (VNK::renderMode == RenderMode::BUFFER && int64_t(map->fullWidth) * map->fullHeight > MAX_TILEMAP_PIXELS)
+        throw TmxError("TmxEntity - the map is " + std::to_string(map->fullWidth) + " × " +
+                       std::to_string(map->fullHeight) + " pixels, more than a tile map draws (" +
+                       std::to_string(MAX_TILEMAP_PIXELS) + " pixels)");
+
+    const std::shared_ptr<platform::BitmapData> picture = VNK::getBitmap(tileSetName);
+    if (!picture) throw TmxError("TmxEntity - there is no tile-set picture \"" + tileSetName + "\"");
+    const int margin = map->tilesets.empty() ? 0 : map->tilesets.front().margin;
+    const int tilesWidth = picture->width() - 2 * margin;
+    const int tilesHeight = picture->height() - 2 * margin;
+    if (tilesWidth < map->tileWidth || tilesHeight < map->tileHeight)
+        throw TmxError("TmxEntity - the tile-set picture \"" + tileSetName + "\" (" +
+                       std::to_string(picture->width()) + " × " + std::to_string(picture->height()) + " pixels" +
+                       (margin > 0 ? ", margin " + std::to_string(margin) : std::string()) +
+                       ") holds no whole tile of " + std::to_string(map->tileWidth) + " × " +
+                       std::to_string(map->tileHeight) + " pixels");
+    // The tile map knows the spacing between tiles but no margin around
+    // them: it is given the picture without its margin.
+    std::shared_ptr<platform::BitmapData> tiles;
+    if (margin > 0) {
+        tiles = std::make_shared<platform::BitmapData>(tilesWidth, tilesHeight, true, 0);
+        tiles->copyPixels(*picture, platform::Rectangle(margin, margin, tilesWidth, tilesHeight), platform::Point(0, 0));
+    }
+
+    for (const std::string& name : layerNameList) {
+        const TmxLayer* layer = map->getLayer(name);
+        if (!layer) continue;
+        const int spacing = map->getTileMapSpacing(name);
+        const TileType source = tiles ? TileType::fromBitmapData(tiles) : TileType::fromString(tileSetName);
+        auto tilemap = std::make_shared<graphics::Tilemap>(source, map->fullWidth, map->fullHeight, map->tileWidth,
+                                                           map->tileHeight, spacing, spacing);
+        forEachTile(*layer, skipList, [&](int column, int row, int index, int) { tilemap->setTile(column, row, index); });
+        addGraphic(tilemap);
+    }
+}
+
+void TmxEntity::memberNames(std::vector<std::string>& out) const {
+    out.emplace_back("map");
+    out.emplace_back("debugObjectMask");
+    Entity::memberNames(out);
+}
+
+bool TmxEntity::getMember(std::string_view name, MemberValue& out, bool property) const {
+    if (name == "debugObjectMask") out = debugObjectMask;
+    else if (name == "map") out = std::monostate{};  // an object member has no plain value
+    else return Entity::getMember(name, out, property);
+    return true;
+}
+
+bool TmxEntity::setMember(std::string_view name, const MemberValue& value, bool property) {
+    if (name == "debugObjectMask" && std::holds_alternative<bool>(value)) {
+        debugObjectMask = std::get<bool>(value);
+        return true;
+    }
+    return Entity::setMember(name, value, property);
+}
+
+}  // namespace vornik::tmx

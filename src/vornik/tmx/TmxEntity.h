@@ -1,0 +1,60 @@
+#pragma once
+// An entity over a tile-map document: it turns tile layers into tile-map
+// graphics, image layers into images, a tile layer into a collision grid or
+// a sloped grid, and an object group into a mask list of the objects'
+// shapes. It stands at (0, 0), so map pixels are world pixels until moved.
+//
+// Tile index rule: a cell's tile index is its gid - 1, whatever tile set the
+// gid belongs to (the one tile-set picture an operation is given starts at
+// gid 1). Empty cells (gid 0) and indices in the skip list do not count, nor
+// do cells outside the map: a layer larger than the map is cut to it.
+//
+// A name the map does not have makes an operation do nothing. Anything that
+// fails throws; the operations done before stay done.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vornik/Entity.h"
+#include "vornik/tmx/TmxMap.h"
+#include "vornik/tmx/TmxVec4.h"
+
+namespace vornik::tmx {
+
+class TmxEntity : public Entity {
+public:
+    static constexpr const char* CLASS_PATH = "com.vornik.tmx.TmxEntity";
+
+    /// Over the map of that text asset (TmxMap::loadFromFile).
+    explicit TmxEntity(const std::string& mapAsset);
+    /// Over a new map of the document.
+    explicit TmxEntity(const MapData& document);
+    /// Over a map that several entities may share.
+    explicit TmxEntity(std::shared_ptr<TmxMap> map);
+
+    std::shared_ptr<TmxMap> map;
+    /// A flag for the game's own use; no operation reads it.
+    bool debugObjectMask = false;
+
+    /// Adds the image layer of that name as an Image.
+    virtual void loadImageLayer(const std::string& name);
+    /// Adds one Tilemap per named tile layer, drawn from the tile-set picture
+    /// of asset name tileSetName (the margin around its tiles and the spacing
+    /// between them are those of the map's first tile set). Throws TmxError
+    /// when there is no such picture or it holds no whole tile.
+    virtual void loadGraphic(const std::string& tileSetName, const std::vector<std::string>& layerNameList,
+                             const std::vector<int>& skipList = {});
+
+    std::string classPath() const override { return CLASS_PATH; }
+    void memberNames(std::vector<std::string>& out) const override;
+    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+
+private:
+    /// Calls f(column, row, index, gid) for each cell of the layer that counts.
+    template <class F>
+    void forEachTile(const TmxLayer& layer, const std::vector<int>& skipList, F&& f) const;
+};
+
+}  // namespace vornik::tmx
