@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "platform/Assets.h"
+#include "vornik/VNK.h"
+#include "vornik/tmx/TmxEntity.h"
 #include "vornik/tmx/TmxError.h"
 #include "vornik/tmx/TmxMap.h"
 
@@ -28,12 +31,30 @@ void readAll(const vornik::tmx::TmxMap& map) {
         for (const auto& object : group.objects) (void)map.getGidProperty(object.gid, "solid");
 }
 
+/// The map entity's loads over every layer and group of the map, with a
+/// tile-set picture of 4 × 4 tiles of the map's tile size. Skipped for maps
+/// too large to load quickly: a run must stay fast.
+void loadAll(std::shared_ptr<vornik::tmx::TmxMap> map) {
+    if (int64_t(map->width) * map->height > 1 << 16 || int64_t(map->fullWidth) * map->fullHeight > 1 << 22) return;
+    vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
+    vornik::VNK::removeBitmap("fuzz-tiles.png");
+    platform::Assets::setBitmapData("fuzz-tiles.png", std::make_shared<platform::BitmapData>(
+                                                          4 * map->tileWidth + 8, 4 * map->tileHeight + 8, true, 0xFF808080));
+    auto entity = std::make_shared<vornik::tmx::TmxEntity>(map);
+    entity->loadGraphic("fuzz-tiles.png", map->layers.keys(), {1});
+    for (const std::string& name : map->layers.keys()) {
+        (void)entity->loadMask(name);
+        entity->loadSlopedMask(name);
+    }
+}
+
 }  // namespace
 
 void tmxDocument(const uint8_t* data, size_t size) {
     try {
-        const vornik::tmx::TmxMap map(vornik::tmx::MapData::fromString(textOf(data, size), "fuzz.tmx"));
-        readAll(map);
+        auto map = std::make_shared<vornik::tmx::TmxMap>(vornik::tmx::MapData::fromString(textOf(data, size), "fuzz.tmx"));
+        readAll(*map);
+        loadAll(std::move(map));
     } catch (const vornik::tmx::TmxError&) {
     }
 }

@@ -9,8 +9,8 @@
 
 namespace fuzz {
 
-/// The bytes as a tile-map document: the map is read and every reading
-/// operation runs on the result.
+/// The bytes as a tile-map document: the map is read, every reading
+/// operation runs on the result, and the map entity loads its layers.
 void tmxDocument(const uint8_t* data, size_t size);
 
 /// The layer decoders on their own. The first byte picks the decoder

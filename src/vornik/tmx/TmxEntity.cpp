@@ -6,6 +6,9 @@
 #include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/masks/Grid.h"
+#include "vornik/masks/SlopedGrid.h"
+#include "vornik/tmx/Xml.h"
 
 namespace vornik::tmx {
 
@@ -85,6 +88,49 @@ void TmxEntity::loadGraphic(const std::string& tileSetName, const std::vector<st
         forEachTile(*layer, skipList, [&](int column, int row, int index, int) { tilemap->setTile(column, row, index); });
         addGraphic(tilemap);
     }
+}
+
+std::vector<TmxVec4> TmxEntity::loadMask(const std::string& layerName, const std::string& maskType,
+                                         const std::vector<int>& skipList) {
+    std::vector<TmxVec4> solid;
+    const TmxLayer* layer = map->getLayer(layerName);
+    if (!layer) return solid;
+    const int tw = map->tileWidth;
+    const int th = map->tileHeight;
+    auto grid = std::make_shared<masks::Grid>(map->fullWidth, map->fullHeight, tw, th);
+    forEachTile(*layer, skipList, [&](int column, int row, int, int) {
+        grid->setTileXY(column, row);
+        solid.emplace_back(double(column) * tw, double(row) * th, tw, th);
+    });
+    takeGridMask(std::move(grid), maskType);
+    return solid;
+}
+
+void TmxEntity::loadSlopedMask(const std::string& layerName, const std::string& maskType,
+                               const std::vector<int>& skipList) {
+    const TmxLayer* layer = map->getLayer(layerName);
+    if (!layer) return;
+    auto grid = std::make_shared<masks::SlopedGrid>(map->fullWidth, map->fullHeight, map->tileWidth, map->tileHeight);
+    const auto real = [&](int gid, const char* name) {
+        const auto value = map->getGidProperty(gid, name);
+        return detail::parseReal(value ? *value : std::string_view());
+    };
+    forEachTile(*layer, skipList, [&](int column, int row, int, int gid) {
+        const auto kindName = map->getGidProperty(gid, "tileType");
+        if (!kindName) return grid->setTile(column, row, masks::TileType::Solid);
+        if (const auto kind = masks::findTileType(*kindName))
+            grid->setTile(column, row, *kind, real(gid, "slope"), real(gid, "yOffset"));
+    });
+    takeGridMask(std::move(grid), maskType);
+}
+
+void TmxEntity::takeGridMask(MaskPtr mask, const std::string& maskType) {
+    set_mask(std::move(mask));
+    set_type(maskType);
+    width = map->fullWidth;
+    height = map->fullHeight;
+    originX = 0;
+    originY = 0;
 }
 
 void TmxEntity::memberNames(std::vector<std::string>& out) const {

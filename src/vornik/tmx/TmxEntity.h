@@ -45,6 +45,16 @@ public:
     /// when there is no such picture or it holds no whole tile.
     virtual void loadGraphic(const std::string& tileSetName, const std::vector<std::string>& layerNameList,
                              const std::vector<int>& skipList = {});
+    /// Makes the named tile layer the entity's Grid mask, of type maskType
+    /// and size of the map, and returns the rectangles of its solid cells in
+    /// cell order (none when there is no such layer).
+    virtual std::vector<TmxVec4> loadMask(const std::string& layerName = "collide",
+                                          const std::string& maskType = "solid", const std::vector<int>& skipList = {});
+    /// Makes the named tile layer the entity's SlopedGrid mask. A tile's kind
+    /// is its tile property "tileType" (Solid when absent; a cell whose value
+    /// names no kind stays empty), with the reals "slope" and "yOffset" (NaN when absent).
+    virtual void loadSlopedMask(const std::string& layerName = "collide", const std::string& maskType = "solid",
+                                const std::vector<int>& skipList = {});
 
     std::string classPath() const override { return CLASS_PATH; }
     void memberNames(std::vector<std::string>& out) const override;
@@ -55,6 +65,8 @@ private:
     /// Calls f(column, row, index, gid) for each cell of the layer that counts.
     template <class F>
     void forEachTile(const TmxLayer& layer, const std::vector<int>& skipList, F&& f) const;
+    /// Makes the mask the entity's, of that type, with the map's size and origin 0.
+    void takeGridMask(MaskPtr mask, const std::string& maskType);
 };
 
 }  // namespace vornik::tmx

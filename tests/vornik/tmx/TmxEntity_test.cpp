@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Documents.h"
 #include "platform/Assets.h"
 #include "support/Thrown.h"
@@ -9,6 +11,8 @@
 #include "vornik/graphics/Graphiclist.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/masks/Grid.h"
+#include "vornik/masks/SlopedGrid.h"
 
 using platform::BitmapData;
 using platform::Rectangle;
@@ -17,7 +21,11 @@ using vornik::VNK;
 using vornik::graphics::Graphiclist;
 using vornik::graphics::Tilemap;
 using vornik::tmx::MapData;
+using vornik::masks::Grid;
+using vornik::masks::SlopedGrid;
+using vornik::masks::TileType;
 using vornik::tmx::TmxEntity;
+using vornik::tmx::TmxVec4;
 
 namespace {
 
@@ -144,6 +152,93 @@ TEST_F(TmxEntityTest, LoadImageLayer) {
 
     auto missing = entityOf(tmxtest::mapOf(R"(<imagelayer name="sky"><image source="../nowhere.png"/></imagelayer>)"));
     EXPECT_EQ(thrownMessage([&] { missing->loadImageLayer("sky"); }), "Image not found: nowhere.png");
+}
+
+/// A 3 × 2 map of 16-pixel tiles with two tile sets and layer "collide": 0 5 0 / 1 0 0, and
+/// a layer "flipped" holding the same cells with flip flags, in base64.
+const char* const COLLIDE = R"(<map width="3" height="2" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="a" tilewidth="16" tileheight="16"><image source="a.png"/>
+  <tile id="1"><properties><property name="tileType" value="AboveSlope"/><property name="slope" value="0.5"/></properties></tile>
+  <tile id="2"><properties><property name="tileType" value="aboveslope"/></properties></tile>
+ </tileset>
+ <tileset firstgid="5" name="b" tilewidth="16" tileheight="16"><image source="b.png"/></tileset>
+ <layer name="collide" width="3" height="2"><data encoding="csv">0,5,0
+1,0,0</data></layer>
+ <layer name="flipped" width="3" height="2"><data encoding="base64">AAAAAAUAAIAAAAAAAQAAQAAAAAAAAAAA</data></layer>
+ <layer name="slopes" width="4" height="2"><data encoding="csv">1,2,3,4
+0,0,0,0</data></layer>
+</map>)";
+
+TEST_F(TmxEntityTest, LoadMaskMakesAGridOfTheLayer) {
+    for (const char* name : {"collide", "flipped"}) {
+        SCOPED_TRACE(name);
+        auto e = entityOf(COLLIDE);
+        e->setHitbox(5, 6, 7, 8);
+        EXPECT_EQ(e->loadMask(name), (std::vector<TmxVec4>{{16, 0, 16, 16}, {0, 16, 16, 16}}));
+        auto grid = std::dynamic_pointer_cast<Grid>(e->get_mask());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->saveToString(",", "\n", "1", "0"), "0,1,0\n1,0,0");
+        EXPECT_EQ(e->get_type(), "solid");
+        EXPECT_EQ(e->width, 48);
+        EXPECT_EQ(e->height, 32);
+        EXPECT_EQ(e->originX, 0);
+        EXPECT_EQ(e->originY, 0);
+    }
+
+    auto e = entityOf(COLLIDE);
+    EXPECT_EQ(e->loadMask("collide", "walls", {4}), (std::vector<TmxVec4>{{0, 16, 16, 16}}));  // gid 5 is index 4
+    EXPECT_EQ(e->get_type(), "walls");
+
+    auto none = entityOf(COLLIDE);
+    none->setHitbox(5, 6, 7, 8);
+    EXPECT_TRUE(none->loadMask("nothing").empty());
+    EXPECT_EQ(none->get_mask(), nullptr);
+    EXPECT_EQ(none->get_type(), "");
+    EXPECT_EQ(none->width, 5);
+    EXPECT_EQ(none->originX, 7);
+
+    // Cells beyond the map are no cells of the grid: they are not reported either.
+    auto big = entityOf(tmxtest::mapOf(R"(<layer name="collide" width="4" height="3"><data encoding="csv">0,0,0,1
+0,0,0,0
+1,1,1,1</data></layer>)"));
+    EXPECT_TRUE(big->loadMask().empty());
+}
+
+TEST_F(TmxEntityTest, LoadSlopedMaskTakesTileKindsFromTileProperties) {
+    auto e = entityOf(COLLIDE);
+    e->loadSlopedMask("slopes", "ramp");
+    auto grid = std::dynamic_pointer_cast<SlopedGrid>(e->get_mask());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(e->get_type(), "ramp");
+    EXPECT_EQ(e->width, 48);
+    EXPECT_EQ(grid->getTile(0, 0).type, TileType::Solid);  // no tileType property
+    EXPECT_EQ(grid->getTile(1, 0).type, TileType::AboveSlope);
+    EXPECT_EQ(grid->getTile(1, 0).slope, 0.5);
+    EXPECT_TRUE(std::isnan(grid->getTile(1, 0).yOffset));  // absent: NaN
+    EXPECT_EQ(grid->getTile(2, 0).type, TileType::Empty);  // a kind name in other letter case
+    EXPECT_EQ(grid->getTile(0, 1).type, TileType::Empty);
+    EXPECT_EQ(grid->columns, 3);  // the layer's fourth column lies beyond the map
+
+    auto four = entityOf(COLLIDE);
+    four->loadSlopedMask("collide", "solid", {0});
+    auto g = std::dynamic_pointer_cast<SlopedGrid>(four->get_mask());
+    EXPECT_EQ(g->getTile(1, 0).type, TileType::Solid);  // gid 5: the second tile set has no properties
+    EXPECT_EQ(g->getTile(0, 1).type, TileType::Empty);  // skipped
+
+    auto slopes = entityOf(tmxtest::mapOf(R"(
+<tileset name="a" tilewidth="16" tileheight="16"><image source="a.png"/>
+ <tile id="0"><properties><property name="tileType" value="BelowSlope"/><property name="slope" value="-1"/><property name="yOffset" value="0.25"/></properties></tile>
+</tileset>
+<layer name="collide" width="3" height="2"><data encoding="csv">1</data></layer>)"));
+    slopes->loadSlopedMask();
+    const SlopedGrid::Tile& below = std::dynamic_pointer_cast<SlopedGrid>(slopes->get_mask())->getTile(0, 0);
+    EXPECT_EQ(below.type, TileType::BelowSlope);
+    EXPECT_EQ(below.slope, -1);
+    EXPECT_EQ(below.yOffset, 4);  // in tile heights
+
+    auto none = entityOf(COLLIDE);
+    none->loadSlopedMask("nothing");
+    EXPECT_EQ(none->get_mask(), nullptr);
 }
 
 TEST_F(TmxEntityTest, EntitiesShareAMapAndLoadOneFromAnAsset) {
