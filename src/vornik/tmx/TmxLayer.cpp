@@ -174,10 +174,20 @@ TileRows csvRows(std::string_view text, CellBudget& budget) {
             budget.take(int64_t(fields));
             std::vector<int>& row = rows.emplace_back();
             row.reserve(fields);
-            size_t start = 0;
-            for (size_t comma; (comma = line.find(',', start)) != std::string_view::npos; start = comma + 1)
-                row.push_back(detail::parseGid(line.substr(start, comma - start)));
-            row.push_back(detail::parseGid(line.substr(start)));
+            for (size_t start = 0; start <= line.size();) {
+                // Plain decimal fields, as editors write them, are read in place; any other by the full rule.
+                size_t i = start;
+                uint32_t value = 0;
+                while (i < line.size() && i - start < 9 && line[i] >= '0' && line[i] <= '9')
+                    value = value * 10 + uint32_t(line[i++] - '0');
+                if (i > start && (i == line.size() || line[i] == ',')) {
+                    row.push_back(gidOf(value));
+                } else {
+                    i = std::min(line.find(',', start), line.size());
+                    row.push_back(detail::parseGid(line.substr(start, i - start)));
+                }
+                start = i + 1;
+            }
         }
         if (end == text.size()) return rows;
         pos = end + 1;
