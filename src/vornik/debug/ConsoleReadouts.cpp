@@ -226,14 +226,16 @@ void Console::updateEntityLists(bool fetch) {
     }
     SCREEN_LIST.clear();
     for (const EntityPtr& e : ENTITY_LIST) {
-        if (const Scene* own = e->get_scene()) {
-            // Tested where the entity is drawn: its graphic's scroll factors move it against the camera.
+        if (const Scene* own = e->get_scene(); own && scene && scene->layerVisible(e->get_layer())) {
+            // The hit box where the entity is drawn (its graphic's scroll factors move it against the
+            // camera) against the view, edges included. By the box, not the mask: a pixel mask never
+            // meets a rectangle, yet its entity is on screen.
             const GraphicPtr& graphic = e->get_graphic();
             const double scrollX = graphic ? graphic->scrollX : 1, scrollY = graphic ? graphic->scrollY : 1;
             const platform::Point& camera = own->camera;
-            const double x = e->get_x() + camera.x * (1 - scrollX), y = e->get_y() + camera.y * (1 - scrollY);
-            if (e->collideRect(x, y, camera.x, camera.y, VNK::width, VNK::height) && scene &&
-                scene->layerVisible(e->get_layer()))
+            const double left = e->get_x() - e->originX - camera.x * scrollX;
+            const double top = e->get_y() - e->originY - camera.y * scrollY;
+            if (left <= VNK::width && left + e->width >= 0 && top <= VNK::height && top + e->height >= 0)
                 SCREEN_LIST.push_back(e);
         }
         if (fetch) ++LAYER_LIST[e->get_layer()];

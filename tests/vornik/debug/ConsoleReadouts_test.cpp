@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vornik/debug/ConsoleFixture.h"
+#include "vornik/masks/Pixelmask.h"
 
 using namespace console_test;
 using vornik::EntityArray;
@@ -158,6 +159,21 @@ TEST_F(ConsoleTest, LayerCountsKeepEmptiedLayers) {
     c.stepFrame();
     EXPECT_EQ(c.LAYER_LIST, (std::unordered_map<int, int>{{2, 0}, {-1, 0}}));
     EXPECT_TRUE(c._layerList->_labels.empty());
+}
+
+TEST_F(ConsoleTest, TheScreenListHoldsTheEntitiesWhoseBoxesShowInVisibleLayers) {
+    auto ringed = add(100, 100, 0, 0);  // a pixel mask never meets a rectangle, yet it shows
+    ringed->set_mask(std::make_shared<vornik::masks::Pixelmask>(
+        std::make_shared<platform::BitmapData>(8, 8, true, 0xFFFFFFFF)));
+    auto edge = add(352, 352, 4, 4);  // touching the view's corner
+    add(-20, 10, 10, 10);             // beside the view
+    auto hidden = add(10, 10, 4, 4, 7);
+    scene->showLayer(7, false);
+    Console& c = enable();
+    pause();
+    EXPECT_EQ(c.ENTITY_LIST.size(), 4u);
+    EXPECT_EQ(c.SCREEN_LIST, (EntityArray{ringed, edge}));
+    (void)hidden;
 }
 
 TEST_F(ConsoleTest, OverlayOutlinesBoxesMasksAndOrigins) {

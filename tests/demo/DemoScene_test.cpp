@@ -1,0 +1,64 @@
+// The console demo, headless: the world runs and collides, and the paused
+// console over it matches its golden picture.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "DemoScene.h"
+#include "platform/Headless.h"
+#include "support/Golden.h"
+#include "vornik/Screen.h"
+#include "vornik/Tweener.h"
+#include "vornik/VNK.h"
+#include "vornik/debug/Console.h"
+#include "vornik/debug/ConsoleFixture.h"
+#include "vornik/utils/Input.h"
+
+using vornik::VNK;
+
+namespace {
+
+class DemoSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VNK::_console.reset();
+        VNK::tweener->clearTweens();
+        console_test::registerConsolePictures();
+        app = std::make_unique<platform::HeadlessApp>();
+        app->start([&] { game = vornik::Engine::create<demo::DemoGame>(); });
+        VNK::screen->set_scale(2);
+    }
+    void TearDown() override {
+        VNK::_console.reset();
+        game.reset();
+        app.reset();
+    }
+    std::unique_ptr<platform::HeadlessApp> app;
+    std::shared_ptr<demo::DemoGame> game;
+};
+
+TEST_F(DemoSceneTest, BallsBounceOffTheMasksAndThePausedConsoleListsThemAll) {
+    for (int i = 0; i < 240; ++i) app->frame(17);
+    vornik::debug::Console& console = VNK::get_console();
+    ASSERT_TRUE(console._enabled);
+    EXPECT_EQ(console._entReadText->get_text(), "9 Entities");
+    int bounces = 0;
+    for (const std::string& line : console.LOG) bounces += line.rfind("bounce ", 0) == 0;
+    EXPECT_GT(bounces, 2);
+
+    app->app().injectKey(true, 192, '`');
+    app->frame(17);
+    app->app().injectKey(false, 192, '`');
+    ASSERT_TRUE(console.get_paused());
+    std::set<std::string> masks;
+    for (const vornik::EntityPtr& e : console.SCREEN_LIST)
+        if (e->get_mask()) masks.insert(e->get_mask()->get_class());
+    EXPECT_EQ(masks, (std::set<std::string>{"com.vornik.masks.Circle", "com.vornik.masks.Grid",
+                                            "com.vornik.masks.Masklist", "com.vornik.masks.Pixelmask",
+                                            "com.vornik.masks.Polygon", "com.vornik.masks.SlopedGrid"}));
+    EXPECT_EQ(console.SCREEN_LIST.size(), 9u);
+}
+
+}  // namespace
