@@ -80,10 +80,7 @@ const CollisionTable& Mask::checks() const {
     return table;
 }
 
-MaskClassId Mask::get_classId() const {
-    if (_classId == UNKNOWN_CLASS) _classId = internMaskClass(classPath());
-    return _classId;
-}
+MaskClassId Mask::internClassPath() const { return _classId = internMaskClass(classPath()); }
 
 void Mask::setCheck(const std::string& classPath, CollisionTest test) {
     if (!_ownChecks) _ownChecks = std::make_unique<std::vector<std::pair<MaskClassId, CollisionTest>>>();

@@ -84,9 +84,9 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
     /// The entry that calls `method` (a member function taking the other
-    /// mask) on the mask that owns the table. When the method takes a mask
-    /// class other than Mask, a mask that claims that class's path without
-    /// being one meets nothing.
+    /// mask) on the mask that owns the table. When the method takes one of
+    /// the engine's shape classes, a mask that claims that class's path
+    /// without being one meets nothing.
     template <auto method>
     static Entry entry(MaskClassId other);
 
@@ -99,6 +99,7 @@ private:
 class Mask : public Reflectable {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.Mask";
+    static constexpr MaskClassId CLASS_ID = maskclass::MASK;
 
     /// A test that a game's mask adds for itself with setCheck.
     using CollisionTest = std::function<bool(Mask&)>;
@@ -129,7 +130,10 @@ public:
     virtual void project(const platform::Point& axis, math::Projection& projection);
 
     /// The interned class path (this object's classPath(), looked up once).
-    MaskClassId get_classId() const;
+    MaskClassId get_classId() const { return _classId != UNKNOWN_CLASS ? _classId : internClassPath(); }
+    /// Whether this mask is an instance of the engine's mask class `id` (or
+    /// of a class derived from it), whatever class path it gives.
+    bool isA(MaskClassId id) const { return (_kinds >> id) & 1u; }
     /// The class path the tests of other masks are keyed by.
     const std::string& get_class() const { return maskClassPath(get_classId()); }
     /// The tests of this mask by the other mask's class path, each bound to this mask.
@@ -150,6 +154,9 @@ protected:
     /// it is tried before the class's table.
     void setCheck(const std::string& classPath, CollisionTest test);
 
+    /// Marks this mask as an instance of the engine's mask class `id`; each
+    /// engine mask class does so in its constructor.
+    void setKind(MaskClassId id) { _kinds |= 1u << id; }
     /// The camera that debug drawing subtracts: VNK::camera, (0, 0) while there is none.
     static const platform::Point& debugCamera();
 
@@ -161,8 +168,12 @@ private:
 
     /// Runs this mask's test for the other mask's class; nothing when it has none.
     std::optional<bool> check(Mask& other);
+    /// Interns classPath() on first use.
+    MaskClassId internClassPath() const;
 
     mutable MaskClassId _classId = UNKNOWN_CLASS;
+    /// The engine classes this mask is an instance of, one bit per class number.
+    std::uint8_t _kinds = 1u << maskclass::MASK;
     /// Tests added by setCheck; none for the engine's own masks.
     std::unique_ptr<std::vector<std::pair<MaskClassId, CollisionTest>>> _ownChecks;
 };
@@ -189,8 +200,7 @@ CollisionTable::Entry CollisionTable::entry(MaskClassId other) {
                 if constexpr (std::is_same_v<Other, Mask>) {
                     return (static_cast<Self&>(self).*method)(o);
                 } else {
-                    auto* typed = dynamic_cast<Other*>(&o);
-                    return typed != nullptr && (static_cast<Self&>(self).*method)(*typed);
+                    return o.isA(Other::CLASS_ID) && (static_cast<Self&>(self).*method)(static_cast<Other&>(o));
                 }
             }};
 }

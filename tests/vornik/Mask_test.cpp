@@ -276,4 +276,25 @@ TEST_F(MaskTest, TablesByClassPathWithEntriesOfAGamesOwn) {
     EXPECT_FALSE(m2.collide(near));
 }
 
+/// A game's mask that gives the box's class path without being a box.
+class Impostor : public Mask {
+public:
+    std::string classPath() const override { return masks::Hitbox::CLASS_PATH; }
+};
+
+TEST_F(MaskTest, AClassPathAloneMakesNoShape) {
+    Entity e;
+    e.setHitbox(10, 10);
+    Impostor impostor;
+    impostor.set_parent(&e);
+    masks::Hitbox box(10, 10);
+    box.set_parent(&e);
+    EXPECT_FALSE(impostor.isA(maskclass::HITBOX));
+    EXPECT_TRUE(box.isA(maskclass::HITBOX));
+    EXPECT_FALSE(box.isA(maskclass::GRID));
+    // Both orders find the box's test of boxes, which is not run on what is no box.
+    EXPECT_FALSE(box.collide(impostor));
+    EXPECT_FALSE(impostor.collide(box));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 namespace vornik::masks {
 
 Circle::Circle(int radius, int x, int y) {
+    setKind(CLASS_ID);
     set_radius(radius);
     _x = x + radius;
     _y = y + radius;

@@ -13,6 +13,7 @@ class SlopedGrid;
 class Circle : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Circle";
+    static constexpr MaskClassId CLASS_ID = maskclass::CIRCLE;
 
     /// A circle whose bounding box has its top-left corner at (x, y) from the entity.
     explicit Circle(int radius = 1, int x = 0, int y = 0);

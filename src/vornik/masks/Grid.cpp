@@ -26,7 +26,9 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y)
       rows(detail::cellsAlong(height, tileHeight)),
       _tileWidth(tileWidth),
       _tileHeight(tileHeight),
-      _cells(size_t(columns) * size_t(rows), 0) {}
+      _cells(size_t(columns) * size_t(rows), 0) {
+    setKind(CLASS_ID);
+}
 
 const CollisionTable& Grid::checks() const {
     static const CollisionTable table = Hitbox::checks().with({

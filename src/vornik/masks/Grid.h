@@ -23,6 +23,7 @@ int cellsAlong(int size, int tile);
 class Grid : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Grid";
+    static constexpr MaskClassId CLASS_ID = maskclass::GRID;
 
     /// A grid of width x height pixels cut into cells of tileWidth x
     /// tileHeight (a remainder narrower than a cell holds none), at offset

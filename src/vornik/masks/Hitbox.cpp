@@ -8,7 +8,9 @@
 
 namespace vornik::masks {
 
-Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {}
+Hitbox::Hitbox(int width, int height, int x, int y) : _width(width), _height(height), _x(x), _y(y) {
+    setKind(CLASS_ID);
+}
 
 const CollisionTable& Hitbox::checks() const {
     static const CollisionTable table =

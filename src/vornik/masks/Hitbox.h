@@ -10,6 +10,7 @@ namespace vornik::masks {
 class Hitbox : public Mask {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Hitbox";
+    static constexpr MaskClassId CLASS_ID = maskclass::HITBOX;
 
     explicit Hitbox(int width = 1, int height = 1, int x = 0, int y = 0);
 

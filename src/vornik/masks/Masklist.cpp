@@ -17,6 +17,7 @@ int wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::u
 }  // namespace
 
 Masklist::Masklist(std::vector<std::shared_ptr<Hitbox>> masks) {
+    setKind(CLASS_ID);
     for (auto& m : masks) add(std::move(m));
     update();  // an empty list has empty bounds too
 }
@@ -29,14 +30,14 @@ Masklist::~Masklist() {
 bool Masklist::holds(const Mask& mask) const {
     for (const auto& m : _masks) {
         if (m.get() == &mask) return true;
-        if (auto* inner = dynamic_cast<const Masklist*>(m.get()); inner && inner->holds(mask)) return true;
+        if (m->isA(CLASS_ID) && static_cast<const Masklist&>(*m).holds(mask)) return true;
     }
     return false;
 }
 
 std::shared_ptr<Hitbox> Masklist::add(std::shared_ptr<Hitbox> mask) {
     if (!mask) throw std::invalid_argument("Cannot add a null mask to a Masklist.");
-    if (auto* inner = dynamic_cast<Masklist*>(mask.get()); inner && (inner == this || inner->holds(*this)))
+    if (mask->isA(CLASS_ID) && (mask.get() == this || static_cast<const Masklist&>(*mask).holds(*this)))
         throw std::invalid_argument("Cannot add a Masklist to itself or to a list it holds.");
     _masks.push_back(mask);
     mask->list = this;
@@ -92,10 +93,9 @@ bool Masklist::collide(Mask& other) {
 }
 
 bool Masklist::collideMasklist(Mask& other) {
-    auto* list = dynamic_cast<Masklist*>(&other);
-    if (!list) return Hitbox::collideMasklist(other);
+    if (!other.isA(CLASS_ID)) return Hitbox::collideMasklist(other);
     for (const auto& m : _masks)
-        for (const auto& o : list->_masks)
+        for (const auto& o : static_cast<Masklist&>(other)._masks)
             if (m->collide(*o)) return true;
     return false;
 }
@@ -104,11 +104,12 @@ void Masklist::update() {
     std::int64_t minX = std::numeric_limits<int>::max(), minY = minX;
     std::int64_t maxX = std::numeric_limits<int>::min(), maxY = maxX;
     for (const auto& m : _masks) {
-        if (auto* polygon = dynamic_cast<const Polygon*>(m.get())) {
-            minX = std::min<std::int64_t>(minX, polygon->minX);
-            minY = std::min<std::int64_t>(minY, polygon->minY);
-            maxX = std::max<std::int64_t>(maxX, polygon->maxX);
-            maxY = std::max<std::int64_t>(maxY, polygon->maxY);
+        if (m->isA(Polygon::CLASS_ID)) {
+            const auto& polygon = static_cast<const Polygon&>(*m);
+            minX = std::min<std::int64_t>(minX, polygon.minX);
+            minY = std::min<std::int64_t>(minY, polygon.minY);
+            maxX = std::max<std::int64_t>(maxX, polygon.maxX);
+            maxY = std::max<std::int64_t>(maxY, polygon.maxY);
             continue;
         }
         const std::int64_t x = m->get_x(), y = m->get_y();

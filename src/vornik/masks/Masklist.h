@@ -14,6 +14,7 @@ namespace vornik::masks {
 class Masklist : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Masklist";
+    static constexpr MaskClassId CLASS_ID = maskclass::MASKLIST;
 
     /// A list of the given members, in order.
     explicit Masklist(std::vector<std::shared_ptr<Hitbox>> masks = {});

@@ -23,6 +23,7 @@ bool solid(const platform::BitmapData& b, long long x, long long y) {
 
 Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int x, int y)
     : Hitbox(1, 1, x, y), _data(checkedSource(source)) {
+    setKind(CLASS_ID);
     _width = _data->width();
     _height = _data->height();
 }

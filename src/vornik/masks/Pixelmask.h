@@ -14,6 +14,7 @@ namespace vornik::masks {
 class Pixelmask : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Pixelmask";
+    static constexpr MaskClassId CLASS_ID = maskclass::PIXELMASK;
 
     /// The shape of a bitmap (not copied: later changes to its pixels change
     /// the shape) at offset (x, y). Throws std::invalid_argument("Invalid

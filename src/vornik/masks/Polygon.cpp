@@ -51,6 +51,7 @@ bool overlapOnBoxAxes(Polygon& polygon, double offX, double offY, const ProjectO
 }  // namespace
 
 Polygon::Polygon(std::vector<platform::Point> points, platform::Point origin_) : origin(origin_) {
+    setKind(CLASS_ID);
     requireSides(points.size());
     _points = std::move(points);
     updateAxes();

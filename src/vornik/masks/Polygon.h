@@ -18,6 +18,7 @@ class Grid;
 class Polygon : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Polygon";
+    static constexpr MaskClassId CLASS_ID = maskclass::POLYGON;
     /// The tolerance of the duplicate-axis test.
     static constexpr double EPSILON = 1e-9;
 

@@ -19,7 +19,9 @@ SlopedGrid::SlopedGrid(int width, int height, int tileWidth, int tileHeight, int
       rows(detail::cellsAlong(height, tileHeight)),
       _tileWidth(tileWidth),
       _tileHeight(tileHeight),
-      _tiles(size_t(columns) * size_t(rows)) {}
+      _tiles(size_t(columns) * size_t(rows)) {
+    setKind(CLASS_ID);
+}
 
 const CollisionTable& SlopedGrid::checks() const {
     static const CollisionTable table = Hitbox::checks().with({

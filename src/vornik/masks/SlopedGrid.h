@@ -13,6 +13,7 @@ namespace vornik::masks {
 class SlopedGrid : public Hitbox {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.SlopedGrid";
+    static constexpr MaskClassId CLASS_ID = maskclass::SLOPED_GRID;
 
     /// One cell. The slope line of a cell whose top-left corner is (x1, y1)
     /// starts at (x1, y1 + yOffset) and falls by `slope` pixels per pixel to
