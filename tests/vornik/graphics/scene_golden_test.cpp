@@ -1,13 +1,19 @@
-// A small scene using every graphic, drawn by the engine headless and
-// compared exactly with a golden picture. All pictures are drawn here.
+// A small scene using every graphic, drawn by the engine headless in each
+// render mode (software, hardware, and the engine's default, which is the
+// hardware one) and compared exactly with one golden picture, and at a
+// screen scale of 2, where the hardware path places its tiles in window
+// pixels. All pictures are drawn here.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Headless.h"
+#include "platform/sdl/ListRenderer.h"
 #include "support/Golden.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
@@ -21,6 +27,7 @@
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/graphics/Text.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/graphics/atlas/AtlasData.h"
 #include "vornik/utils/Input.h"
 
 using namespace vornik;
@@ -36,8 +43,8 @@ constexpr int W = 160, H = 120;
 /// and the render mode that the graphics read.
 class SceneGame : public Engine {
 public:
-    explicit SceneGame(std::function<std::shared_ptr<Scene>()> build)
-        : Engine(W, H, 60, false, RenderMode::BUFFER), build(std::move(build)) {}
+    SceneGame(std::optional<RenderMode> mode, std::function<std::shared_ptr<Scene>()> build)
+        : Engine(W, H, 60, false, mode), build(std::move(build)) {}
     void init() override { VNK::set_scene(build()); }
     std::function<std::shared_ptr<Scene>()> build;
 };
@@ -70,13 +77,13 @@ std::shared_ptr<BitmapData> arrow() {
     return b;
 }
 
-}  // namespace
-
-TEST(SceneGolden, EveryGraphicDrawnThroughTheEngine) {
-    VNK::tweener->clearTweens();
-    utils::Input::reset();
+/// The scene, its image turned by angle degrees. Smoothing is off
+/// throughout: the software path never smooths.
+struct SceneOf {
+    double angle = 30;
     std::shared_ptr<Spritemap> sprite;
-    auto build = [&] {
+
+    std::shared_ptr<Scene> operator()() {
         auto scene = std::make_shared<Scene>();
 
         auto backdrop = std::make_shared<Backdrop>(checker());
@@ -88,12 +95,14 @@ TEST(SceneGolden, EveryGraphicDrawnThroughTheEngine) {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 8; ++c) tiles->setTile(c, r, (c + r) % 4);
         tiles->clearTile(5, 1);
+        tiles->smooth = false;
         scene->addGraphic(tiles, 5, 8, 72);
 
         auto image = std::make_shared<Image>(arrow());
         image->centerOrigin();
-        image->angle = 30;
+        image->angle = angle;
         image->set_color(0xFF8000);
+        image->smooth = false;
         scene->addGraphic(image, 0, 130, 40);
 
         const uint32_t frameColours[4] = {0xFFC03030u, 0xFF30C030u, 0xFF3030C0u, 0xFFC0C030u};
@@ -101,6 +110,7 @@ TEST(SceneGolden, EveryGraphicDrawnThroughTheEngine) {
         sprite->add("spin", {0, 1, 2, 3}, 10);
         sprite->play("spin");
         sprite->set_flipped(true);
+        sprite->smooth = false;
         scene->addGraphic(sprite, 0, 100, 90);
 
         auto list = std::make_shared<Graphiclist>(
@@ -111,27 +121,84 @@ TEST(SceneGolden, EveryGraphicDrawnThroughTheEngine) {
         scene->addGraphic(list, 0, 20, 40);
 
         auto small = std::make_shared<Text>("Vornik 8px", 0, 0, 0, 0, TextOptions{{"size", 8}, {"color", 0xFFFF00}});
+        small->smooth = false;
         scene->addGraphic(small, 0, 4, 4);
         auto big = std::make_shared<Text>("", 0, 0, 0, 0, TextOptions{{"size", 16}, {"color", 0xFFFFFF}});
         big->addStyle("hi", TextOptions{{"color", 0x00FFFF}});
         big->set_richText("<hi>16</hi>px");
+        big->smooth = false;
         scene->addGraphic(big, 0, 60, 14);
 
         scene->camera.setTo(4, 2);
         return scene;
-    };
+    }
+};
 
+/// Runs the scene for ten frames in a window scale times the game's size;
+/// inspect, when given, sees the last frame's draw list.
+std::unique_ptr<BitmapData> drawScene(std::optional<RenderMode> mode, SceneOf& build, int scale = 1,
+                                      const std::function<void(platform::DrawList&)>& inspect = {}) {
+    VNK::tweener->clearTweens();
+    utils::Input::reset();
     std::shared_ptr<SceneGame> game;
     platform::WindowConfig config;
-    config.width = W;
-    config.height = H;
+    config.width = W * scale;
+    config.height = H * scale;
     platform::HeadlessApp app(config);
-    app.start([&] { game = Engine::create<SceneGame>(build); });
+    app.start([&] {
+        game = Engine::create<SceneGame>(mode, std::ref(build));
+        VNK::screen->set_scale(scale);
+    });
     for (int f = 0; f < 10; ++f) app.frame(17);
-
-    EXPECT_EQ(sprite->get_index(), 1);  // mid-animation
+    EXPECT_EQ(build.sprite->get_index(), 1);  // mid-animation
+    // The software path shows one picture; the hardware path one draw per texture run.
+    const size_t draws = app.app().frameList().commands().size();
+    if (mode == RenderMode::BUFFER) EXPECT_EQ(draws, 0u);
+    else EXPECT_GE(draws, 7u);
+    if (inspect) inspect(app.app().frameList());
     const BitmapData& window = app.window();
-    ASSERT_EQ(window.width(), W);
-    ASSERT_EQ(window.height(), H);
-    EXPECT_TRUE(testsupport::matchesGolden(window, "graphics/scene"));
+    auto copy = std::make_unique<BitmapData>(window.width(), window.height(), false, 0);
+    copy->copyPixels(window, window.rect(), platform::Point());
+    graphics::atlas::AtlasData::destroyAll();
+    return copy;
+}
+
+}  // namespace
+
+TEST(SceneGolden, EveryGraphicDrawnThroughTheEngineInEveryRenderMode) {
+    for (std::optional<RenderMode> mode : {std::optional(RenderMode::BUFFER), std::optional(RenderMode::HARDWARE),
+                                           std::optional<RenderMode>()}) {
+        SCOPED_TRACE(mode ? renderModeName(*mode) : "no render mode");
+        SceneOf build;
+        auto window = drawScene(mode, build);
+        ASSERT_EQ(window->width(), W);
+        ASSERT_EQ(window->height(), H);
+        EXPECT_TRUE(testsupport::matchesGolden(*window, "graphics/scene"));
+    }
+}
+
+TEST(SceneGolden, AtScaleTwoTheHardwarePathDrawsWhatTheSoftwarePathScales) {
+    // Quarter turns only: at other angles the hardware path turns at the
+    // window's resolution, finer than the software path's game pixels.
+    SceneOf soft, hard;
+    soft.angle = hard.angle = 90;
+    auto expected = drawScene(RenderMode::BUFFER, soft, 2);
+    // The frame through SDL's own software renderer, too.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2 * W, 2 * H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    auto actual = drawScene(RenderMode::HARDWARE, hard, 2, [&](platform::DrawList& frame) {
+        platform::sdl::ListRenderer(renderer).draw(frame);
+    });
+    for (int y = 0; y < 2 * H; ++y)
+        for (int x = 0; x < 2 * W; ++x) {
+            ASSERT_EQ(actual->getPixel32(x, y), expected->getPixel32(x, y)) << x << "," << y;
+            // SDL rounds translucent blends its own way: within 1 per channel.
+            const uint32_t sdl = static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+            for (int shift : {0, 8, 16})
+                ASSERT_LE(std::abs(int((sdl >> shift) & 0xFF) - int((expected->getPixel32(x, y) >> shift) & 0xFF)), 1)
+                    << "SDL " << x << "," << y;
+        }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
