@@ -22,6 +22,7 @@ Scratch& scratch() {
 void ChannelLut::build(const ColorTransform* ct, double alpha) {
     if (std::isnan(alpha)) alpha = 0;
     identity = (!ct || ct->isIdentity()) && alpha == 1;
+    if (identity) return;  // the tables are not read then
     ColorTransform id;
     const ColorTransform& t = ct ? *ct : id;
     for (int v = 0; v < 256; ++v) {

@@ -69,26 +69,18 @@ SDL_Texture* ListRenderer::textureFor(const std::shared_ptr<const BitmapData>& b
     return t.texture;
 }
 
-void ListRenderer::drawBase(DrawList& list) {
-    const BitmapData& base = list.base();
+void ListRenderer::show(const BitmapData& picture) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!list.baseDrawn()) {
-        // Nothing was drawn in software below the quads: the background will do.
-        const uint32_t c = list.background();
-        SDL_SetRenderDrawColor(renderer_, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 0xFF);
-        SDL_RenderClear(renderer_);
-        return;
-    }
-    if (!base_ || baseWidth_ != base.width() || baseHeight_ != base.height()) {
+    if (!base_ || baseWidth_ != picture.width() || baseHeight_ != picture.height()) {
         if (base_) SDL_DestroyTexture(base_);
-        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, base.width(),
-                                  base.height());
+        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width(),
+                                  picture.height());
         if (!base_) throw std::runtime_error(std::string("Cannot create the window texture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
-        baseWidth_ = base.width();
-        baseHeight_ = base.height();
+        baseWidth_ = picture.width();
+        baseHeight_ = picture.height();
     }
-    SDL_UpdateTexture(base_, nullptr, base.data(), base.width() * int(sizeof(uint32_t)));
+    SDL_UpdateTexture(base_, nullptr, picture.data(), picture.width() * int(sizeof(uint32_t)));
     SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
 }
 
@@ -96,7 +88,15 @@ void ListRenderer::draw(DrawList& list) {
     ++frame_;
     drawCalls_ = 0;
     uploads_ = 0;
-    drawBase(list);
+    if (list.baseDrawn()) {
+        show(list.base());
+    } else {
+        // Nothing was drawn in software below the quads: the background will do.
+        const uint32_t c = list.background();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 0xFF);
+        SDL_RenderClear(renderer_);
+    }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
     const std::vector<int>& indices = list.indices();
     for (const DrawCommand& c : list.commands()) {

@@ -27,6 +27,8 @@ public:
 
     /// Draws the frame into the renderer's target; presenting is the caller's.
     void draw(DrawList& list);
+    /// Draws a whole picture (a rasterised frame) into the renderer's target.
+    void show(const BitmapData& picture);
 
     /// SDL_RenderGeometry calls of the last draw.
     int drawCalls() const { return drawCalls_; }
@@ -42,7 +44,6 @@ private:
     };
     /// The texture of a bitmap, uploaded when new or changed; null when it cannot be made.
     SDL_Texture* textureFor(const std::shared_ptr<const BitmapData>& bitmap);
-    void drawBase(DrawList& list);
     void release();
 
     SDL_Renderer* renderer_;

@@ -76,6 +76,8 @@ void SdlBackend::open(const WindowConfig& config) {
         return;
     }
     list_ = std::make_unique<ListRenderer>(renderer_);
+    SDL_RendererInfo info;
+    rasterise_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlBackend::present(DrawList& frame) {
@@ -91,7 +93,8 @@ void SdlBackend::present(DrawList& frame) {
         logicalW_ = base.width();
         logicalH_ = base.height();
     }
-    list_->draw(frame);
+    if (rasterise_) list_->show(frame.rasterize());
+    else list_->draw(frame);
     SDL_RenderPresent(renderer_);
 }
 

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<ListRenderer> list_;
     int logicalW_ = 0, logicalH_ = 0;
     bool surfaceOnly_ = false;  // a real display on which no renderer could be made
+    bool rasterise_ = false;    // SDL's software renderer: the platform's blitter draws faster
     Application* app_ = nullptr;  // during pump, for the gamepad events
     GamepadRouter pads_;
     std::vector<std::pair<int32_t, SDL_GameController*>> controllers_;
