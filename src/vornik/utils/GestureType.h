@@ -2,9 +2,15 @@
 // The record of one gesture kind: where it started, where it is now, how
 // long it has been on, and its per-step flags.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vornik/Reflect.h"
+
 namespace vornik::utils {
 
-class GestureType {
+class GestureType : public Reflectable {
 public:
     /// Where the gesture started.
     double x = 0;
@@ -37,6 +43,11 @@ public:
     double get_velocity() const;
     /// Always 0.
     int get_angle() const { return 0; }
+
+    std::string classPath() const override { return "com.vornik.utils.GestureType"; }
+    void memberNames(std::vector<std::string>& out) const override;
+    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 };
 
 }  // namespace vornik::utils

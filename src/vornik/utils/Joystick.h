@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/geom.h"
+#include "vornik/Reflect.h"
 
 namespace vornik::utils {
 
@@ -30,7 +31,7 @@ std::string toString(JoyButtonState state);
 /// is not a case and "Invalid Arg Count" when argCount is not 0.
 JoyButtonState createJoyButtonState(std::string_view name, std::size_t argCount = 0);
 
-class Joystick {
+class Joystick : public Reflectable {
 public:
     /// An axis, hat or ball value whose magnitude is below this reads as 0.
     static inline double deadZone = 0.15;
@@ -69,6 +70,11 @@ public:
     bool get_connected() const { return _timeout > 0; }
     /// true restarts the three seconds, false ends them at once.
     bool set_connected(bool value);
+
+    std::string classPath() const override { return "com.vornik.utils.Joystick"; }
+    void memberNames(std::vector<std::string>& out) const override;
+    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 
 private:
     bool is(int button, JoyButtonState state) const;

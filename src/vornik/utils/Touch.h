@@ -2,9 +2,15 @@
 // One finger on a touch screen, from the moment it touches until the frame
 // step after it lifts. Input creates, moves, ages and drops the records.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vornik/Reflect.h"
+
 namespace vornik::utils {
 
-class Touch {
+class Touch : public Reflectable {
 public:
     Touch(double x, double y, int id) : id(id), x(x), y(y), startX(x), startY(y) {}
 
@@ -28,6 +34,11 @@ public:
     bool get_pressed() const { return time == 0; }
     /// The frame step: the age grows by VNK::elapsed.
     void update();
+
+    std::string classPath() const override { return "com.vornik.utils.Touch"; }
+    void memberNames(std::vector<std::string>& out) const override;
+    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
 };
 
 }  // namespace vornik::utils

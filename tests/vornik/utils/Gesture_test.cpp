@@ -193,3 +193,22 @@ TEST_F(GestureTest, DisabledRecogniserKeepsItsState) {
     EXPECT_EQ(toString(GestureMode::MULTI_MOVE), "GestureMode.MULTI_MOVE");
     EXPECT_EQ(createGestureMode("FINISHED"), GestureMode::FINISHED);
 }
+
+TEST_F(GestureTest, RecordMembersByName) {
+    GestureType g;
+    g.start(3, 4);
+    EXPECT_TRUE(g.setMember("x2", 6));
+    EXPECT_TRUE(g.setMember("y2", 8.0));
+    EXPECT_TRUE(g.setMember("time", 2));
+    vornik::MemberValue v;
+    ASSERT_TRUE(g.getMember("distance", v));
+    EXPECT_EQ(v, vornik::MemberValue(5.0));
+    ASSERT_TRUE(g.getMember("velocity", v));
+    EXPECT_EQ(v, vornik::MemberValue(2.5));
+    EXPECT_FALSE(g.setMember("distance", 1));
+    EXPECT_TRUE(g.setMember("active", false));
+    EXPECT_FALSE(g.active);
+    std::vector<std::string> names;
+    g.memberNames(names);
+    EXPECT_EQ(names.size(), 12u);
+}

@@ -259,6 +259,16 @@ TEST_F(InputTest, TouchPointLifeCycle) {
     VNK::camera->setTo(100, 0);
     EXPECT_EQ(Input::get_touches().at(1).get_sceneX(), 110);
     EXPECT_EQ(Input::get_touches().at(1).get_sceneY(), 5);
+
+    // By name, as the console and tweens see it.
+    Touch& t1 = Input::get_touches().at(1);
+    MemberValue v;
+    ASSERT_TRUE(t1.getMember("sceneX", v));
+    EXPECT_EQ(v, MemberValue(110.0));
+    EXPECT_TRUE(t1.setMember("x", 20));
+    EXPECT_EQ(t1.x, 20);
+    EXPECT_FALSE(t1.setMember("pressed", false));
+    EXPECT_EQ(t1.classPath(), "com.vornik.utils.Touch");
 }
 
 TEST_F(InputTest, TouchEventsOfUnknownOrRepeatedIdentifiers) {

@@ -126,3 +126,19 @@ TEST_F(InputTest, JoystickRecordsByDeviceNumber) {
     EXPECT_TRUE(pad.buttons.empty());
     EXPECT_FALSE(pad.get_connected());
 }
+
+TEST_F(InputTest, JoystickMembersByName) {
+    Joystick& j = Input::joystick(0);
+    std::vector<std::string> names;
+    j.memberNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"buttons", "axis", "hat", "ball", "_timeout", "connected"}));
+    EXPECT_EQ(j.classPath(), "com.vornik.utils.Joystick");
+    EXPECT_TRUE(j.setMember("connected", true));
+    vornik::MemberValue v;
+    ASSERT_TRUE(j.getMember("_timeout", v));
+    EXPECT_EQ(v, vornik::MemberValue(3.0));
+    EXPECT_TRUE(j.setMember("_timeout", 0));
+    ASSERT_TRUE(j.getMember("connected", v));
+    EXPECT_EQ(v, vornik::MemberValue(false));
+    EXPECT_FALSE(j.setMember("hat", 1));
+}
