@@ -49,8 +49,8 @@ inline void registerConsolePictures() {
 
 class Game : public vornik::Engine {
 public:
-    explicit Game(std::shared_ptr<vornik::Scene> first)
-        : Engine(0, 0, 60, false, vornik::RenderMode::BUFFER), first(std::move(first)) {}
+    explicit Game(std::shared_ptr<vornik::Scene> first, vornik::RenderMode mode = vornik::RenderMode::BUFFER)
+        : Engine(0, 0, 60, false, mode), first(std::move(first)) {}
     void init() override { VNK::set_scene(first); }
     void update() override {
         ++updates;
@@ -81,12 +81,12 @@ protected:
     }
 
     /// Starts the engine in a window of that size with the screen scaled by 2, and runs a first frame.
-    void start(int width = 704, int height = 704) {
+    void start(int width = 704, int height = 704, vornik::RenderMode mode = vornik::RenderMode::BUFFER) {
         platform::WindowConfig config;
         config.width = width;
         config.height = height;
         app = std::make_unique<platform::HeadlessApp>(config);
-        app->start([&] { game = vornik::Engine::create<Game>(scene); });
+        app->start([&] { game = vornik::Engine::create<Game>(scene, mode); });
         VNK::screen->set_scale(2);
         frame();
     }

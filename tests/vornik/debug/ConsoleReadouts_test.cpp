@@ -201,4 +201,16 @@ TEST_F(ConsoleTest, OverlayOutlinesBoxesMasksAndOrigins) {
     EXPECT_FALSE(bluish(w.getPixel32(400, 104))) << std::hex << w.getPixel32(400, 104);
 }
 
+TEST_F(ConsoleTest, TheOverlayFollowsTheGameInTheHardwareRenderMode) {
+    auto box = add(50, 50, 10, 10);
+    start(704, 704, vornik::RenderMode::HARDWARE);
+    Console& c = enable();
+    pause();
+    frame();
+    EXPECT_EQ(c.SCREEN_LIST, (EntityArray{box}));
+    EXPECT_TRUE(reddish(app->window().getPixel32(100, 110))) << std::hex << app->window().getPixel32(100, 110);
+    drag(90, 90, 110, 110);
+    EXPECT_EQ(c.SELECT_LIST, (EntityArray{box}));
+}
+
 }  // namespace
