@@ -22,4 +22,12 @@ std::string_view blendModeName(BlendMode mode) {
     return "normal";
 }
 
+std::optional<BlendMode> blendModeFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(BlendMode::SUBTRACT); ++i) {
+        const auto mode = static_cast<BlendMode>(i);
+        if (blendModeName(mode) == name) return mode;
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -23,5 +24,7 @@ enum class BlendMode {
 
 /// Lower-case name ("normal", "add", ...), as the platform writes blend modes.
 std::string_view blendModeName(BlendMode mode);
+/// The blend mode of that name; none for a name that is not one.
+std::optional<BlendMode> blendModeFromName(std::string_view name);
 
 }  // namespace platform

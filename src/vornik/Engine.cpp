@@ -304,47 +304,32 @@ std::shared_ptr<Scene> Engine::set_scene(std::shared_ptr<Scene> value) {
 
 // ---- By-name members ------------------------------------------------------------
 
-void Engine::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"paused", "maxElapsed", "maxFrameSkip", "tickRate", "scene", "_scene", "_scenes",
-                          "_delta", "_time", "_last", "_timer", "_rate", "_skip", "_prev", "_updateTime",
-                          "_renderTime", "_gameTime", "_systemTime", "_frameLast", "_frameListSum", "_frameList"})
-        out.emplace_back(n);
-}
-
-bool Engine::getMember(std::string_view name, MemberValue& out, bool) const {
-    if (name == "paused") return out = paused, true;
-    if (name == "maxElapsed") return out = maxElapsed, true;
-    if (name == "maxFrameSkip") return out = maxFrameSkip, true;
-    if (name == "tickRate") return out = tickRate, true;
-    if (name == "_delta") return out = _delta, true;
-    if (name == "_time") return out = _time, true;
-    if (name == "_last") return out = _last, true;
-    if (name == "_rate") return out = _rate, true;
-    if (name == "_skip") return out = _skip, true;
-    if (name == "_prev") return out = _prev, true;
-    if (name == "_updateTime") return out = _updateTime, true;
-    if (name == "_renderTime") return out = _renderTime, true;
-    if (name == "_gameTime") return out = _gameTime, true;
-    if (name == "_systemTime") return out = _systemTime, true;
-    if (name == "_frameLast") return out = _frameLast, true;
-    if (name == "_frameListSum") return out = _frameListSum, true;
-    // Object-valued members exist but have no by-name value form.
-    if (name == "scene" || name == "_scene" || name == "_scenes" || name == "_timer" || name == "_frameList")
-        return out = std::monostate{}, true;
-    return false;
-}
-
-bool Engine::setMember(std::string_view name, const MemberValue& value, bool) {
-    if (name == "paused") {
-        if (auto* b = std::get_if<bool>(&value)) return paused = *b, true;
-        return false;
-    }
-    if (std::holds_alternative<std::monostate>(value) || std::holds_alternative<std::string>(value)) return false;
-    double v = memberNumber(value);
-    if (name == "maxElapsed") return maxElapsed = v, true;
-    if (name == "maxFrameSkip") return maxFrameSkip = toInt(v), true;
-    if (name == "tickRate") return tickRate = toInt(v), true;
-    return false;
+const MemberTable& Engine::members() const {
+    using M = Members<Engine>;
+    static const MemberTable table({
+        M::field("paused", &Engine::paused),
+        M::field("maxElapsed", &Engine::maxElapsed),
+        M::field("maxFrameSkip", &Engine::maxFrameSkip),
+        M::field("tickRate", &Engine::tickRate),
+        M::property("scene", &Engine::get_scene),
+        M::constant("_scene", &Engine::_scene),
+        M::object("_scenes"),
+        M::constant("_delta", &Engine::_delta),
+        M::constant("_time", &Engine::_time),
+        M::constant("_last", &Engine::_last),
+        M::object("_timer"),
+        M::constant("_rate", &Engine::_rate),
+        M::constant("_skip", &Engine::_skip),
+        M::constant("_prev", &Engine::_prev),
+        M::constant("_updateTime", &Engine::_updateTime),
+        M::constant("_renderTime", &Engine::_renderTime),
+        M::constant("_gameTime", &Engine::_gameTime),
+        M::constant("_systemTime", &Engine::_systemTime),
+        M::constant("_frameLast", &Engine::_frameLast),
+        M::constant("_frameListSum", &Engine::_frameListSum),
+        M::object("_frameList"),
+    });
+    return table;
 }
 
 }  // namespace vornik

@@ -106,9 +106,7 @@ public:
     bool hasTimer() const { return _timer != nullptr; }
 
     std::string classPath() const override { return "com.vornik.Engine"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 protected:
     /// Second construction phase: adds the engine to the platform's root display object.

@@ -397,99 +397,54 @@ void Entity::clampVertical(double top, double bottom, double padding) {
 
 // ---------------------------------------------------------------- by name
 
-void Entity::memberNames(std::vector<std::string>& out) const {
-    for (const char* n :
-         {"visible", "collidable", "x", "y", "followCamera", "width", "height", "originX", "originY",
-          "renderTarget", "onCamera", "world", "scene", "halfWidth", "halfHeight", "centerX", "centerY", "left",
-          "right", "top", "bottom", "layer", "type", "mask", "graphic", "_class", "_scene", "_type", "_layer",
-          "_name", "_recycleNext", "HITBOX", "_mask", "_x", "_y", "_moveX", "_moveY", "_graphic", "_point",
-          "_camera"})
-        out.emplace_back(n);
-    Tweener::memberNames(out);
-}
-
-bool Entity::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "visible") out = visible;
-    else if (name == "collidable") out = collidable;
-    else if (name == "x") out = property ? get_x() : x;
-    else if (name == "y") out = property ? get_y() : y;
-    else if (name == "followCamera") out = followCamera;
-    else if (name == "width") out = width;
-    else if (name == "height") out = height;
-    else if (name == "originX") out = originX;
-    else if (name == "originY") out = originY;
-    else if (name == "onCamera") out = _scene ? const_cast<Entity*>(this)->get_onCamera() : false;
-    else if (name == "halfWidth") out = get_halfWidth();
-    else if (name == "halfHeight") out = get_halfHeight();
-    else if (name == "centerX") out = get_centerX();
-    else if (name == "centerY") out = get_centerY();
-    else if (name == "left") out = get_left();
-    else if (name == "right") out = get_right();
-    else if (name == "top") out = get_top();
-    else if (name == "bottom") out = get_bottom();
-    else if (name == "layer" || name == "_layer") out = _layer;
-    else if (name == "type" || name == "_type") out = _type;
-    else if (name == "name" || name == "_name") out = _name;
-    else if (name == "_class") out = get_class();
-    else if (name == "_x") out = _x;
-    else if (name == "_y") out = _y;
-    else if (name == "_moveX") out = _moveX;
-    else if (name == "_moveY") out = _moveY;
-    else if (name == "renderTarget" || name == "world" || name == "scene" || name == "_scene" || name == "mask" ||
-             name == "_mask" || name == "graphic" || name == "_graphic" || name == "_recycleNext" ||
-             name == "HITBOX" || name == "_point" || name == "_camera")
-        out = std::monostate{};  // object members have no plain value
-    else return Tweener::getMember(name, out, property);
-    return true;
-}
-
-bool Entity::setMember(std::string_view name, const MemberValue& value, bool property) {
-    const bool isNumber = std::holds_alternative<int>(value) || std::holds_alternative<double>(value);
-    const bool isBool = std::holds_alternative<bool>(value);
-    const std::string* text = std::get_if<std::string>(&value);
-    const double n = memberNumber(value);
-    if (isNumber) {
-        if (name == "x") property ? set_x(n) : (x = n);
-        else if (name == "y") property ? set_y(n) : (y = n);
-        else if (name == "width") width = toInt(n);
-        else if (name == "height") height = toInt(n);
-        else if (name == "originX") originX = toInt(n);
-        else if (name == "originY") originY = toInt(n);
-        else if (name == "layer") set_layer(toInt(n));
-        else if (name == "_layer") _layer = toInt(n);
-        else if (name == "_x") _x = n;
-        else if (name == "_y") _y = n;
-        else if (name == "_moveX") _moveX = n;
-        else if (name == "_moveY") _moveY = n;
-        else return Tweener::setMember(name, value, property);
-        return true;
-    }
-    if (isBool) {
-        const bool b = std::get<bool>(value);
-        if (name == "visible") visible = b;
-        else if (name == "collidable") collidable = b;
-        else if (name == "followCamera") followCamera = b;
-        else return Tweener::setMember(name, value, property);
-        return true;
-    }
-    if (text) {
-        if (name == "type") set_type(*text);
-        else if (name == "name") set_name(*text);
-        else if (name == "_type") _type = *text;
-        else if (name == "_name") _name = *text;
-        else return Tweener::setMember(name, value, property);
-        return true;
-    }
-    if (std::holds_alternative<std::monostate>(value)) {
-        if (name == "mask") set_mask(nullptr);
-        else if (name == "graphic") set_graphic(nullptr);
-        else if (name == "_mask") _mask = nullptr;
-        else if (name == "_graphic") _graphic = nullptr;
-        else if (name == "renderTarget") renderTarget = nullptr;
-        else return Tweener::setMember(name, value, property);
-        return true;
-    }
-    return Tweener::setMember(name, value, property);
+const MemberTable& Entity::members() const {
+    using M = Members<Entity>;
+    static const MemberTable table(Tweener::members(), {
+        M::field("visible", &Entity::visible),
+        M::field("collidable", &Entity::collidable),
+        M::property("x", &Entity::get_x, &Entity::set_x, &Entity::x),
+        M::property("y", &Entity::get_y, &Entity::set_y, &Entity::y),
+        M::field("followCamera", &Entity::followCamera),
+        M::field("width", &Entity::width),
+        M::field("height", &Entity::height),
+        M::field("originX", &Entity::originX),
+        M::field("originY", &Entity::originY),
+        M::field("renderTarget", &Entity::renderTarget),
+        M::custom("onCamera", [](const Entity& e, bool) -> MemberValue {
+            return e._scene && const_cast<Entity&>(e).get_onCamera();
+        }),
+        M::property("world", &Entity::get_world),
+        M::property("scene", &Entity::get_scene),
+        M::property("halfWidth", &Entity::get_halfWidth),
+        M::property("halfHeight", &Entity::get_halfHeight),
+        M::property("centerX", &Entity::get_centerX),
+        M::property("centerY", &Entity::get_centerY),
+        M::property("left", &Entity::get_left),
+        M::property("right", &Entity::get_right),
+        M::property("top", &Entity::get_top),
+        M::property("bottom", &Entity::get_bottom),
+        M::property("layer", &Entity::get_layer, &Entity::set_layer),
+        M::property("type", &Entity::get_type, &Entity::set_type),
+        M::property("mask", &Entity::get_mask, &Entity::set_mask),
+        M::property("graphic", &Entity::get_graphic, &Entity::set_graphic),
+        M::property("_class", &Entity::get_class),
+        M::constant("_scene", &Entity::_scene),
+        M::field("_type", &Entity::_type),
+        M::field("_layer", &Entity::_layer),
+        M::field("_name", &Entity::_name),
+        M::constant("_recycleNext", &Entity::_recycleNext),
+        M::constant("HITBOX", &Entity::HITBOX),
+        M::field("_mask", &Entity::_mask),
+        M::field("_x", &Entity::_x),
+        M::field("_y", &Entity::_y),
+        M::field("_moveX", &Entity::_moveX),
+        M::field("_moveY", &Entity::_moveY),
+        M::field("_graphic", &Entity::_graphic),
+        M::object("_point"),
+        M::object("_camera"),
+        M::unlisted(M::property("name", &Entity::get_name, &Entity::set_name)),
+    });
+    return table;
 }
 
 }  // namespace vornik

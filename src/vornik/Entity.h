@@ -188,9 +188,7 @@ public:
     const std::string& get_class() const;
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     // --- state kept by the scene ---
     Scene* _scene = nullptr;

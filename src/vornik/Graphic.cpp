@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "vornik/Entity.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/atlas/Atlas.h"
 #include "vornik/graphics/atlas/AtlasRegion.h"
@@ -13,73 +14,27 @@ namespace {
 
 bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
 
-bool toNumber(const MemberValue& v, double& out) {
-    if (auto* d = std::get_if<double>(&v)) return out = *d, true;
-    if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-    return false;
-}
-
-bool toBool(const MemberValue& v, bool& out) {
-    if (auto* b = std::get_if<bool>(&v)) return out = *b, true;
-    return false;
-}
-
 }  // namespace
 
 Graphic::Graphic() = default;
 
-void Graphic::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"active", "visible", "x", "y", "scrollX", "scrollY", "relative", "blit", "_scroll",
-                          "_point", "_entity", "_visible"})
-        out.emplace_back(n);
-}
-
-bool Graphic::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "active") return out = active, true;
-    if (name == "visible") return out = get_visible(), true;
-    if (name == "x") return out = property ? get_x() : x_, true;
-    if (name == "y") return out = property ? get_y() : y_, true;
-    if (name == "scrollX") return out = scrollX, true;
-    if (name == "scrollY") return out = scrollY, true;
-    if (name == "relative") return out = relative, true;
-    if (name == "blit") return out = blit, true;
-    if (name == "_scroll") return out = _scroll, true;
-    if (name == "_visible") return out = _visible, true;
-    // Object-valued members exist but have no by-name value form.
-    if (name == "_point" || name == "_entity") return out = std::monostate{}, true;
-    return false;
-}
-
-bool Graphic::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double d = 0;
-    bool b = false;
-    if (name == "active") return toBool(value, b) && (active = b, true);
-    if (name == "visible") return toBool(value, b) && (set_visible(b), true);
-    if (name == "x") {
-        if (!toNumber(value, d)) return false;
-        if (property) set_x(d);
-        else x_ = d;
-        return true;
-    }
-    if (name == "y") {
-        if (!toNumber(value, d)) return false;
-        if (property) set_y(d);
-        else y_ = d;
-        return true;
-    }
-    if (name == "scrollX") return toNumber(value, d) && (scrollX = d, true);
-    if (name == "scrollY") return toNumber(value, d) && (scrollY = d, true);
-    if (name == "relative") return toBool(value, b) && (relative = b, true);
-    if (name == "blit") return toBool(value, b) && (blit = b, true);
-    if (name == "_scroll") return toBool(value, b) && (_scroll = b, true);
-    if (name == "_visible") return toBool(value, b) && (_visible = b, true);
-    if (name == "_entity") {
-        // Only "no entity" can be written by name.
-        if (!std::holds_alternative<std::monostate>(value)) return false;
-        _entity = nullptr;
-        return true;
-    }
-    return false;
+const MemberTable& Graphic::members() const {
+    using M = Members<Graphic>;
+    static const MemberTable table({
+        M::field("active", &Graphic::active),
+        M::property("visible", &Graphic::get_visible, &Graphic::set_visible),
+        M::property("x", &Graphic::get_x, &Graphic::set_x, &Graphic::x_),
+        M::property("y", &Graphic::get_y, &Graphic::set_y, &Graphic::y_),
+        M::field("scrollX", &Graphic::scrollX),
+        M::field("scrollY", &Graphic::scrollY),
+        M::field("relative", &Graphic::relative),
+        M::field("blit", &Graphic::blit),
+        M::field("_scroll", &Graphic::_scroll),
+        M::object("_point"),
+        M::field("_entity", &Graphic::_entity),
+        M::field("_visible", &Graphic::_visible),
+    });
+    return table;
 }
 
 // In the HARDWARE render mode names and bitmaps become atlas regions and

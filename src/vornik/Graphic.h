@@ -58,9 +58,7 @@ public:
     virtual void resume() { active = true; }
 
     std::string classPath() const override { return "com.vornik.Graphic"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 protected:
     bool _visible = true;

@@ -5,6 +5,7 @@
 
 #include "vornik/Entity.h"
 #include "vornik/VNK.h"
+#include "vornik/masks/Masklist.h"
 
 namespace vornik {
 
@@ -163,32 +164,16 @@ void Mask::project(const platform::Point& axis, math::Projection& projection) {
     projection.max = hi;
 }
 
-void Mask::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"parent", "list", "_class", "_check", "_parent"}) out.emplace_back(n);
-}
-
-bool Mask::getMember(std::string_view name, MemberValue& out, bool property) const {
-    (void)property;
-    if (name == "_class") {
-        out = get_class();
-        return true;
-    }
-    // Object-valued members have no plain value.
-    if (name == "parent" || name == "_parent" || name == "list" || name == "_check") {
-        out = std::monostate{};
-        return true;
-    }
-    return false;
-}
-
-bool Mask::setMember(std::string_view name, const MemberValue& value, bool property) {
-    (void)property;
-    if ((name == "parent" || name == "_parent") && std::holds_alternative<std::monostate>(value)) {
-        if (name == "parent") set_parent(nullptr);
-        else _parent = nullptr;
-        return true;
-    }
-    return false;
+const MemberTable& Mask::members() const {
+    using M = Members<Mask>;
+    static const MemberTable table({
+        M::property("parent", &Mask::get_parent, &Mask::set_parent),
+        M::constant("list", &Mask::list),
+        M::property("_class", &Mask::get_class),
+        M::object("_check"),
+        M::field("_parent", &Mask::_parent),
+    });
+    return table;
 }
 
 }  // namespace vornik

@@ -140,9 +140,7 @@ public:
     std::unordered_map<std::string, CollisionTest> get_check();
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     /// The parent, or the shared placeholder entity when detached; never null.
     Entity& parentOrEmpty() const;

@@ -1,5 +1,6 @@
 #include "vornik/Reflect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -32,6 +33,49 @@ std::size_t findEnumCase(std::string_view name, std::initializer_list<EnumCase> 
         ++index;
     }
     throw std::runtime_error("Invalid constructor");
+}
+
+MemberTable::MemberTable(std::initializer_list<Member> own) : members_(own) { index(); }
+
+MemberTable::MemberTable(const MemberTable& base, std::initializer_list<Member> own) : members_(own) {
+    for (const Member& m : base.members_)
+        if (std::none_of(own.begin(), own.end(), [&](const Member& mine) { return mine.name == m.name; }))
+            members_.push_back(m);
+    index();
+}
+
+void MemberTable::index() {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        const bool added = index_.emplace(members_[i].name, i).second;
+        if (!added) throw std::logic_error("member \"" + members_[i].name + "\" is declared twice");
+    }
+}
+
+const Member* MemberTable::find(std::string_view name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &members_[it->second];
+}
+
+const MemberTable& Reflectable::members() const {
+    static const MemberTable none({});
+    return none;
+}
+
+void Reflectable::memberNames(std::vector<std::string>& out) const {
+    for (const Member& m : members().members())
+        if (m.listed) out.push_back(m.name);
+}
+
+bool Reflectable::getMember(std::string_view name, MemberValue& out, bool property) const {
+    const Member* m = members().find(name);
+    if (!m) return false;
+    out = m->get(*this, property);
+    return true;
+}
+
+bool Reflectable::setMember(std::string_view name, const MemberValue& value, bool property) {
+    const Member* m = members().find(name);
+    return m && m->set && m->set(*this, value, property);
 }
 
 NamedValues::NamedValues(std::initializer_list<std::pair<std::string, MemberValue>> fields) {

@@ -619,39 +619,48 @@ EntityPtr Scene::getInstance(const std::string& name) const {
 
 // ---------------------------------------------------------------- by name
 
-void Scene::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"visible", "camera", "mouseX", "mouseY", "sprite", "count", "first", "layers", "farthest",
-                          "nearest", "layerFarthest", "layerNearest", "uniqueTypes", "_add", "_remove", "_recycle",
-                          "_update", "_layerList", "_layerDisplay", "_layers", "_classCount", "_types", "_recycled",
-                          "_entityNames"})
-        out.emplace_back(n);
-    Tweener::memberNames(out);
+namespace {
+
+/// A read-only scene property without a stored value: a plain read gives the
+/// value a never-set field would hold.
+template <class Get>
+Member sceneProperty(std::string name, Get get, MemberValue plain) {
+    return Members<Scene>::custom(std::move(name), [get, plain](const Scene& s, bool property) {
+        return property ? member::toValue((s.*get)()) : plain;
+    });
 }
 
-bool Scene::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "visible") out = visible;
-    else if (name == "count") out = get_count();
-    else if (name == "mouseX") out = property ? get_mouseX() : 0;
-    else if (name == "mouseY") out = property ? get_mouseY() : 0;
-    else if (name == "layers") out = property ? get_layers() : 0;
-    else if (name == "layerFarthest") out = property ? get_layerFarthest() : 0;
-    else if (name == "layerNearest") out = property ? get_layerNearest() : 0;
-    else if (name == "uniqueTypes") out = property ? get_uniqueTypes() : 0;
-    else if (name == "camera" || name == "sprite" || name == "first" || name == "farthest" || name == "nearest" ||
-             name == "_add" || name == "_remove" || name == "_recycle" || name == "_update" ||
-             name == "_layerList" || name == "_layerDisplay" || name == "_layers" || name == "_classCount" ||
-             name == "_types" || name == "_recycled" || name == "_entityNames")
-        out = std::monostate{};  // object members have no plain value
-    else return Tweener::getMember(name, out, property);
-    return true;
-}
+}  // namespace
 
-bool Scene::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "visible" && std::holds_alternative<bool>(value)) {
-        visible = std::get<bool>(value);
-        return true;
-    }
-    return Tweener::setMember(name, value, property);
+const MemberTable& Scene::members() const {
+    using M = Members<Scene>;
+    static const MemberTable table(Tweener::members(), {
+        M::field("visible", &Scene::visible),
+        M::object("camera"),
+        sceneProperty("mouseX", &Scene::get_mouseX, 0),
+        sceneProperty("mouseY", &Scene::get_mouseY, 0),
+        M::constant("sprite", &Scene::sprite),
+        M::property("count", &Scene::get_count),
+        sceneProperty("first", &Scene::get_first, {}),
+        sceneProperty("layers", &Scene::get_layers, 0),
+        sceneProperty("farthest", &Scene::get_farthest, {}),
+        sceneProperty("nearest", &Scene::get_nearest, {}),
+        sceneProperty("layerFarthest", &Scene::get_layerFarthest, 0),
+        sceneProperty("layerNearest", &Scene::get_layerNearest, 0),
+        sceneProperty("uniqueTypes", &Scene::get_uniqueTypes, 0),
+        M::object("_add"),
+        M::object("_remove"),
+        M::object("_recycle"),
+        M::object("_update"),
+        M::object("_layerList"),
+        M::object("_layerDisplay"),
+        M::object("_layers"),
+        M::object("_classCount"),
+        M::object("_types"),
+        M::object("_recycled"),
+        M::object("_entityNames"),
+    });
+    return table;
 }
 
 }  // namespace vornik

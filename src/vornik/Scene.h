@@ -166,9 +166,7 @@ public:
     static double squarePointRect(double px, double py, double rx, double ry, double rw, double rh);
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     // --- the lists (read by entities and the console) ---
     EntityArray _add;

@@ -238,62 +238,37 @@ void Screen::shakeStop() { _shakeTime = 0; }
 
 // ---- By-name members ------------------------------------------------------------
 
-void Screen::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"color", "x", "y", "originX", "originY", "scaleX", "scaleY", "scale", "fullScaleX",
-                          "fullScaleY", "needsResize", "angle", "smoothing", "width", "height", "mouseX", "mouseY",
-                          "_sprite", "_bitmap", "_current", "_matrix", "_angle", "_shakeTime", "_shakeMagnitude",
-                          "_shakeX", "_shakeY"})
-        out.emplace_back(n);
-}
-
-bool Screen::getMember(std::string_view name, MemberValue& out, bool) const {
-    if (name == "color") return out = get_color(), true;
-    if (name == "x") return out = x_, true;
-    if (name == "y") return out = y_, true;
-    if (name == "originX") return out = originX_, true;
-    if (name == "originY") return out = originY_, true;
-    if (name == "scaleX") return out = scaleX_, true;
-    if (name == "scaleY") return out = scaleY_, true;
-    if (name == "scale") return out = scale_, true;
-    if (name == "fullScaleX") return out = fullScaleX_, true;
-    if (name == "fullScaleY") return out = fullScaleY_, true;
-    if (name == "needsResize") return out = needsResize, true;
-    if (name == "angle") return out = get_angle(), true;
-    if (name == "smoothing") return out = get_smoothing(), true;
-    if (name == "width") return out = width_, true;
-    if (name == "height") return out = height_, true;
-    if (name == "mouseX") return out = get_mouseX(), true;
-    if (name == "mouseY") return out = get_mouseY(), true;
-    if (name == "_current") return out = _current, true;
-    if (name == "_angle") return out = _angle, true;
-    if (name == "_shakeTime") return out = _shakeTime, true;
-    if (name == "_shakeMagnitude") return out = _shakeMagnitude, true;
-    if (name == "_shakeX") return out = _shakeX, true;
-    if (name == "_shakeY") return out = _shakeY, true;
-    if (name == "_sprite" || name == "_bitmap" || name == "_matrix") return out = std::monostate{}, true;
-    return false;
-}
-
-bool Screen::setMember(std::string_view name, const MemberValue& value, bool) {
-    if (auto* b = std::get_if<bool>(&value)) {
-        if (name == "needsResize") return needsResize = *b, true;
-        if (name == "smoothing") return set_smoothing(*b), true;
-        return false;
-    }
-    double v = memberNumber(value);
-    if (std::isnan(v) && !std::holds_alternative<double>(value)) return false;
-    if (name == "color") return set_color(toInt(v)), true;
-    if (name == "x") return set_x(toInt(v)), true;
-    if (name == "y") return set_y(toInt(v)), true;
-    if (name == "originX") return set_originX(toInt(v)), true;
-    if (name == "originY") return set_originY(toInt(v)), true;
-    if (name == "scaleX") return set_scaleX(v), true;
-    if (name == "scaleY") return set_scaleY(v), true;
-    if (name == "scale") return set_scale(v), true;
-    if (name == "angle") return set_angle(v), true;
-    if (name == "_shakeTime") return _shakeTime = v, true;
-    if (name == "_shakeMagnitude") return _shakeMagnitude = toInt(v), true;
-    return false;
+const MemberTable& Screen::members() const {
+    using M = Members<Screen>;
+    static const MemberTable table({
+        M::property("color", &Screen::get_color, &Screen::set_color),
+        M::property("x", &Screen::get_x, &Screen::set_x),
+        M::property("y", &Screen::get_y, &Screen::set_y),
+        M::property("originX", &Screen::get_originX, &Screen::set_originX),
+        M::property("originY", &Screen::get_originY, &Screen::set_originY),
+        M::property("scaleX", &Screen::get_scaleX, &Screen::set_scaleX),
+        M::property("scaleY", &Screen::get_scaleY, &Screen::set_scaleY),
+        M::property("scale", &Screen::get_scale, &Screen::set_scale),
+        M::property("fullScaleX", &Screen::get_fullScaleX),
+        M::property("fullScaleY", &Screen::get_fullScaleY),
+        M::field("needsResize", &Screen::needsResize),
+        M::property("angle", &Screen::get_angle, &Screen::set_angle),
+        M::property("smoothing", &Screen::get_smoothing, &Screen::set_smoothing),
+        M::property("width", &Screen::get_width),
+        M::property("height", &Screen::get_height),
+        M::property("mouseX", &Screen::get_mouseX),
+        M::property("mouseY", &Screen::get_mouseY),
+        M::object("_sprite"),
+        M::object("_bitmap"),
+        M::constant("_current", &Screen::_current),
+        M::object("_matrix"),
+        M::constant("_angle", &Screen::_angle),
+        M::field("_shakeTime", &Screen::_shakeTime),
+        M::field("_shakeMagnitude", &Screen::_shakeMagnitude),
+        M::constant("_shakeX", &Screen::_shakeX),
+        M::constant("_shakeY", &Screen::_shakeY),
+    });
+    return table;
 }
 
 }  // namespace vornik

@@ -99,9 +99,7 @@ public:
     int shakeY() const { return _shakeY; }
 
     std::string classPath() const override { return "com.vornik.Screen"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 protected:
     int x_ = 0, y_ = 0;

@@ -194,52 +194,33 @@ void Sfx::applyTypeToPlaying(const std::string& type) {
     for (Sfx* sfx : playing) sfx->applyType();
 }
 
-void Sfx::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"volume", "pan", "type", "playing", "position", "length", "_type", "_volume", "_pan",
-                          "_filteredVol", "_filteredPan", "_sound", "_channel", "_transform", "_position",
-                          "_looping"})
-        out.emplace_back(n);
-}
-
-bool Sfx::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (property && name == "volume") out = get_volume();
-    else if (property && name == "pan") out = get_pan();
-    else if (property && name == "type") out = get_type();
-    else if (property && name == "playing") out = get_playing();
-    else if (property && name == "position") out = get_position();
-    else if (property && name == "length") out = get_length();
-    else if (name == "_type") out = _type;
-    else if (name == "_volume") out = _volume;
-    else if (name == "_pan") out = _pan;
-    else if (name == "_filteredVol") out = _filteredVol;
-    else if (name == "_filteredPan") out = _filteredPan;
-    else if (name == "_position") out = _position;
-    else if (name == "_looping") out = _looping;
-    // Objects show as their kind, or null.
-    else if (name == "_sound") out = _sound ? MemberValue(std::string("[Sound]")) : MemberValue();
-    else if (name == "_channel") out = _channel ? MemberValue(std::string("[SoundChannel]")) : MemberValue();
-    else if (name == "_transform") out = std::string("[SoundTransform]");
-    else return false;
-    return true;
-}
-
-bool Sfx::setMember(std::string_view name, const MemberValue& value, bool property) {
-    const double v = memberNumber(value);
-    if (property) {
-        if (name == "volume") return set_volume(v), true;
-        if (name == "pan") return set_pan(v), true;
-        if (name == "type" && std::holds_alternative<std::string>(value))
-            return set_type(std::get<std::string>(value)), true;
-    }
-    if (name == "_type" && std::holds_alternative<std::string>(value)) _type = std::get<std::string>(value);
-    else if (name == "_volume" && !std::isnan(v)) _volume = v;
-    else if (name == "_pan" && !std::isnan(v)) _pan = v;
-    else if (name == "_filteredVol" && !std::isnan(v)) _filteredVol = v;
-    else if (name == "_filteredPan" && !std::isnan(v)) _filteredPan = v;
-    else if (name == "_position" && !std::isnan(v)) _position = v;
-    else if (name == "_looping" && std::holds_alternative<bool>(value)) _looping = std::get<bool>(value);
-    else return false;
-    return true;
+const MemberTable& Sfx::members() const {
+    using M = Members<Sfx>;
+    // Platform objects show as their kind, or null.
+    auto kind = [](std::string name, auto field, const char* text) {
+        return M::custom(std::move(name), [field, text](const Sfx& s, bool) -> MemberValue {
+            return s.*field ? MemberValue(std::string(text)) : MemberValue();
+        });
+    };
+    static const MemberTable table({
+        M::property("volume", &Sfx::get_volume, &Sfx::set_volume, &Sfx::_volume),
+        M::property("pan", &Sfx::get_pan, &Sfx::set_pan, &Sfx::_pan),
+        M::property("type", &Sfx::get_type, &Sfx::set_type, &Sfx::_type),
+        M::property("playing", &Sfx::get_playing),
+        M::property("position", &Sfx::get_position),
+        M::property("length", &Sfx::get_length),
+        M::field("_type", &Sfx::_type),
+        M::field("_volume", &Sfx::_volume),
+        M::field("_pan", &Sfx::_pan),
+        M::field("_filteredVol", &Sfx::_filteredVol),
+        M::field("_filteredPan", &Sfx::_filteredPan),
+        kind("_sound", &Sfx::_sound, "[Sound]"),
+        kind("_channel", &Sfx::_channel, "[SoundChannel]"),
+        M::custom("_transform", [](const Sfx&, bool) -> MemberValue { return std::string("[SoundTransform]"); }),
+        M::field("_position", &Sfx::_position),
+        M::field("_looping", &Sfx::_looping),
+    });
+    return table;
 }
 
 }  // namespace vornik

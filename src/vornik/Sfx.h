@@ -66,9 +66,7 @@ public:
     static void setPan(const std::string& type, double pan);
 
     std::string classPath() const override { return "com.vornik.Sfx"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     std::string _type;
     double _volume = 1;

@@ -86,45 +86,22 @@ double Tween::set_percent(double value) {
 
 double Tween::get_scale() const { return _t; }
 
-namespace {
-MemberValue objectValue(const Reflectable* object) {
-    if (!object) return std::monostate{};
-    return object->classPath();
-}
-}  // namespace
-
-void Tween::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"active", "percent", "scale", "_type", "_t", "_time", "_target", "_finish", "_parent",
-                          "_prev", "_next"})
-        out.emplace_back(n);
-}
-
-bool Tween::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "active") out = active;
-    else if (name == "percent" && property) out = get_percent();
-    else if (name == "scale" && property) out = get_scale();
-    else if (name == "_type") out = toString(_type);
-    else if (name == "_t") out = _t;
-    else if (name == "_time") out = _time;
-    else if (name == "_target") out = _target;
-    else if (name == "_finish") out = _finish;
-    else if (name == "_parent") out = objectValue(_parent);
-    else if (name == "_prev") out = objectValue(_prev);
-    else if (name == "_next") out = objectValue(_next.get());
-    else return false;
-    return true;
-}
-
-bool Tween::setMember(std::string_view name, const MemberValue& value, bool property) {
-    const double v = memberNumber(value);
-    if (name == "active" && std::holds_alternative<bool>(value)) active = std::get<bool>(value);
-    else if (name == "percent" && property && !std::isnan(v)) set_percent(v);
-    else if (name == "_t" && !std::isnan(v)) _t = v;
-    else if (name == "_time" && !std::isnan(v)) _time = v;
-    else if (name == "_target" && !std::isnan(v)) _target = v;
-    else if (name == "_finish" && std::holds_alternative<bool>(value)) _finish = std::get<bool>(value);
-    else return false;
-    return true;
+const MemberTable& Tween::members() const {
+    using M = Members<Tween>;
+    static const MemberTable table({
+        M::field("active", &Tween::active),
+        M::property("percent", &Tween::get_percent, &Tween::set_percent),
+        M::property("scale", &Tween::get_scale),
+        M::custom("_type", [](const Tween& t, bool) -> MemberValue { return toString(t._type); }),
+        M::field("_t", &Tween::_t),
+        M::field("_time", &Tween::_time),
+        M::field("_target", &Tween::_target),
+        M::field("_finish", &Tween::_finish),
+        M::constant("_parent", &Tween::_parent),
+        M::constant("_prev", &Tween::_prev),
+        M::constant("_next", &Tween::_next),
+    });
+    return table;
 }
 
 }  // namespace vornik

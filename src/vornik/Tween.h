@@ -59,9 +59,7 @@ public:
     virtual double get_scale() const;
 
     std::string classPath() const override { return "com.vornik.Tween"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     TweenType _type;
     utils::EaseFunction _ease;

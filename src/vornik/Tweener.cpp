@@ -59,25 +59,15 @@ void Tweener::updateTweens() {
     }
 }
 
-void Tweener::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"active", "autoClear", "hasTween", "_tween"}) out.emplace_back(n);
-}
-
-bool Tweener::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "active") out = active;
-    else if (name == "autoClear") out = autoClear;
-    else if (name == "hasTween" && property) out = get_hasTween();
-    else if (name == "_tween") out = _tween ? MemberValue(_tween->classPath()) : MemberValue(std::monostate{});
-    else return false;
-    return true;
-}
-
-bool Tweener::setMember(std::string_view name, const MemberValue& value, bool) {
-    if (!std::holds_alternative<bool>(value)) return false;
-    if (name == "active") active = std::get<bool>(value);
-    else if (name == "autoClear") autoClear = std::get<bool>(value);
-    else return false;
-    return true;
+const MemberTable& Tweener::members() const {
+    using M = Members<Tweener>;
+    static const MemberTable table({
+        M::field("active", &Tweener::active),
+        M::field("autoClear", &Tweener::autoClear),
+        M::property("hasTween", &Tweener::get_hasTween),
+        M::constant("_tween", &Tweener::_tween),
+    });
+    return table;
 }
 
 }  // namespace vornik

@@ -47,9 +47,7 @@ public:
     virtual bool get_hasTween() const { return _tween != nullptr; }
 
     std::string classPath() const override { return "com.vornik.Tweener"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik

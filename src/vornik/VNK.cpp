@@ -532,127 +532,91 @@ void VNK::choose() { throw std::runtime_error(CHOOSE_EMPTY); }
 
 namespace {
 
-bool numberOf(const MemberValue& v, double& out) {
-    if (!std::holds_alternative<int>(v) && !std::holds_alternative<double>(v)) return false;
-    out = memberNumber(v);
-    return true;
-}
+constexpr const char* CONSOLE_PATH = "com.vornik.debug.Console";
 
 class VNKMembers final : public Reflectable {
 public:
     std::string classPath() const override { return "VNK"; }
 
-    void memberNames(std::vector<std::string>& out) const override {
-        for (const char* n :
-             {"VERSION", "INT_MIN_VALUE", "INT_MAX_VALUE", "blackColor", "width", "height", "windowWidth",
-              "windowHeight", "fixed", "frameRate", "assignedFrameRate", "elapsed", "rate", "screen", "buffer",
-              "bounds", "defaultFont", "camera", "tweener", "focused", "halfWidth", "halfHeight", "orientations",
-              "renderMode", "choose", "randomSeed", "log", "watch", "_console", "_time", "_updateTime",
-              "_renderTime", "_gameTime", "_systemTime", "_bitmap", "_seed", "_volume", "_pan", "_soundTransform",
-              "stage", "engine", "point", "point2", "zero", "rect", "matrix", "sprite", "entity", "scene", "world",
-              "console", "fullscreen", "volume", "pan", "random", "time", "DEG", "RAD", "NUMBER_MAX_VALUE"})
-            out.emplace_back(n);
-    }
-
-    bool getMember(std::string_view name, MemberValue& out, bool property) const override {
-        if (name == "VERSION") out = VNK::VERSION;
-        else if (name == "INT_MIN_VALUE") out = VNK::INT_MIN_VALUE;
-        else if (name == "INT_MAX_VALUE") out = VNK::INT_MAX_VALUE;
-        else if (name == "blackColor") out = VNK::blackColor;
-        else if (name == "width") out = VNK::width;
-        else if (name == "height") out = VNK::height;
-        else if (name == "windowWidth") out = VNK::windowWidth;
-        else if (name == "windowHeight") out = VNK::windowHeight;
-        else if (name == "fixed") out = VNK::fixed;
-        else if (name == "frameRate") out = VNK::frameRate;
-        else if (name == "assignedFrameRate") out = VNK::assignedFrameRate;
-        else if (name == "elapsed") out = VNK::elapsed;
-        else if (name == "rate") out = VNK::rate;
-        else if (name == "defaultFont") out = VNK::defaultFont;
-        else if (name == "focused") out = VNK::focused;
-        else if (name == "halfWidth") out = VNK::halfWidth;
-        else if (name == "halfHeight") out = VNK::halfHeight;
-        else if (name == "renderMode") out = VNK::renderMode ? MemberValue(toString(*VNK::renderMode)) : MemberValue();
-        else if (name == "randomSeed") out = VNK::randomSeed;
-        else if (name == "_time") out = VNK::_time;
-        else if (name == "_updateTime") out = VNK::_updateTime;
-        else if (name == "_renderTime") out = VNK::_renderTime;
-        else if (name == "_gameTime") out = VNK::_gameTime;
-        else if (name == "_systemTime") out = VNK::_systemTime;
-        else if (name == "_seed") out = VNK::_seed;
-        else if (name == "_volume") out = VNK::_volume;
-        else if (name == "_pan") out = VNK::_pan;
-        else if (name == "volume") out = VNK::get_volume();
-        else if (name == "pan") out = VNK::get_pan();
-        else if (name == "fullscreen") out = VNK::get_fullscreen();
-        else if (name == "random") out = property ? VNK::get_random() : 0.0;
-        else if (name == "DEG") out = VNK::DEG;
-        else if (name == "RAD") out = VNK::RAD;
-        else if (name == "NUMBER_MAX_VALUE") out = VNK::NUMBER_MAX_VALUE;
-        else if (name == "tweener") out = MemberValue(VNK::tweener->classPath());
-        else if (name == "scene" || name == "world") {
-            auto scene = VNK::get_scene();
-            out = scene ? MemberValue(scene->classPath()) : MemberValue();
-        } else if (name == "console") {
-            VNK::get_console();
-            out = std::string("com.vornik.debug.Console");
-        } else if (name == "_console") {
-            out = VNK::_console ? MemberValue(std::string("com.vornik.debug.Console")) : MemberValue();
-        } else if (name == "entity") {
-            out = VNK::entity ? MemberValue(VNK::entity->classPath()) : MemberValue();
-        } else if (name == "time") {
-            out = std::monostate{};  // write only
-        } else {
-            // The other members are objects or functions without a plain value.
-            std::vector<std::string> names;
-            memberNames(names);
-            if (std::find(names.begin(), names.end(), name) == names.end()) return false;
-            out = std::monostate{};
-        }
-        return true;
-    }
-
-    bool setMember(std::string_view name, const MemberValue& value, bool property) override {
-        double d = 0;
-        if (std::holds_alternative<bool>(value)) {
-            const bool b = std::get<bool>(value);
-            if (name == "fixed") VNK::fixed = b;
-            else if (name == "focused") VNK::focused = b;
-            else if (name == "fullscreen") VNK::set_fullscreen(b);
-            else return false;
-            return true;
-        }
-        if (auto* text = std::get_if<std::string>(&value)) {
-            if (name != "defaultFont") return false;
-            VNK::defaultFont = *text;
-            return true;
-        }
-        if (!numberOf(value, d)) return false;
-        if (name == "width") VNK::width = toInt(d);
-        else if (name == "height") VNK::height = toInt(d);
-        else if (name == "windowWidth") VNK::windowWidth = toInt(d);
-        else if (name == "windowHeight") VNK::windowHeight = toInt(d);
-        else if (name == "frameRate") VNK::frameRate = d;
-        else if (name == "assignedFrameRate") VNK::assignedFrameRate = d;
-        else if (name == "elapsed") VNK::elapsed = d;
-        else if (name == "rate") VNK::rate = d;
-        else if (name == "halfWidth") VNK::halfWidth = d;
-        else if (name == "halfHeight") VNK::halfHeight = d;
-        else if (name == "randomSeed") {
-            if (property) VNK::set_randomSeed(toInt(d));
-            else VNK::randomSeed = toInt(d);
-        } else if (name == "time" || name == "_time") VNK::set_time(d);
-        else if (name == "_updateTime") VNK::_updateTime = d;
-        else if (name == "_renderTime") VNK::_renderTime = d;
-        else if (name == "_gameTime") VNK::_gameTime = d;
-        else if (name == "_systemTime") VNK::_systemTime = d;
-        else if (name == "_seed") VNK::_seed = toInt(d);
-        else if (name == "_volume") VNK::_volume = d;
-        else if (name == "_pan") VNK::_pan = d;
-        else if (name == "volume") VNK::set_volume(d);
-        else if (name == "pan") VNK::set_pan(d);
-        else return false;
-        return true;
+    const MemberTable& members() const override {
+        using M = Members<VNKMembers>;
+        static const MemberTable table({
+            M::constant("VERSION", &VNK::VERSION),
+            M::constant("INT_MIN_VALUE", &VNK::INT_MIN_VALUE),
+            M::constant("INT_MAX_VALUE", &VNK::INT_MAX_VALUE),
+            M::constant("blackColor", &VNK::blackColor),
+            M::field("width", &VNK::width),
+            M::field("height", &VNK::height),
+            M::field("windowWidth", &VNK::windowWidth),
+            M::field("windowHeight", &VNK::windowHeight),
+            M::field("fixed", &VNK::fixed),
+            M::field("frameRate", &VNK::frameRate),
+            M::field("assignedFrameRate", &VNK::assignedFrameRate),
+            M::field("elapsed", &VNK::elapsed),
+            M::field("rate", &VNK::rate),
+            M::constant("screen", &VNK::screen),
+            M::object("buffer"),
+            M::object("bounds"),
+            M::field("defaultFont", &VNK::defaultFont),
+            M::object("camera"),
+            M::constant("tweener", &VNK::tweener),
+            M::field("focused", &VNK::focused),
+            M::field("halfWidth", &VNK::halfWidth),
+            M::field("halfHeight", &VNK::halfHeight),
+            M::object("orientations"),
+            M::custom("renderMode", [](const VNKMembers&, bool) -> MemberValue {
+                return VNK::renderMode ? MemberValue(toString(*VNK::renderMode)) : MemberValue();
+            }),
+            M::object("choose"),
+            M::property("randomSeed", [] { return VNK::randomSeed; }, &VNK::set_randomSeed, &VNK::randomSeed),
+            M::object("log"),
+            M::object("watch"),
+            M::custom("_console", [](const VNKMembers&, bool) {
+                return VNK::_console ? MemberValue(std::string(CONSOLE_PATH)) : MemberValue();
+            }),
+            M::property("_time", [] { return VNK::_time; }, &VNK::set_time),
+            M::field("_updateTime", &VNK::_updateTime),
+            M::field("_renderTime", &VNK::_renderTime),
+            M::field("_gameTime", &VNK::_gameTime),
+            M::field("_systemTime", &VNK::_systemTime),
+            M::object("_bitmap"),
+            M::field("_seed", &VNK::_seed),
+            M::field("_volume", &VNK::_volume),
+            M::field("_pan", &VNK::_pan),
+            M::object("_soundTransform"),
+            M::object("stage"),
+            M::constant("engine", &VNK::engine),
+            M::object("point"),
+            M::object("point2"),
+            M::object("zero"),
+            M::object("rect"),
+            M::object("matrix"),
+            M::object("sprite"),
+            M::constant("entity", &VNK::entity),
+            M::property("scene", &VNK::get_scene),
+            M::property("world", &VNK::get_world),
+            M::custom("console", [](const VNKMembers&, bool) {
+                VNK::get_console();
+                return MemberValue(std::string(CONSOLE_PATH));
+            }),
+            M::property("fullscreen", &VNK::get_fullscreen, &VNK::set_fullscreen),
+            M::property("volume", &VNK::get_volume, &VNK::set_volume),
+            M::property("pan", &VNK::get_pan, &VNK::set_pan),
+            // Every property read advances the generator; a plain read gives a number nothing uses.
+            M::custom("random", [](const VNKMembers&, bool property) -> MemberValue {
+                return property ? VNK::get_random() : 0.0;
+            }),
+            M::custom(
+                "time", [](const VNKMembers&, bool) { return MemberValue(); },  // write only
+                [](VNKMembers&, const MemberValue& v, bool) {
+                    double t = 0;
+                    return vornik::member::fromValue(v, t) && (VNK::set_time(t), true);
+                }),
+            M::constant("DEG", &VNK::DEG),
+            M::constant("RAD", &VNK::RAD),
+            M::constant("NUMBER_MAX_VALUE", &VNK::NUMBER_MAX_VALUE),
+        });
+        return table;
     }
 };
 

@@ -1,7 +1,6 @@
 #include "vornik/graphics/Animation.h"
 
 #include "vornik/VNK.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/Spritemap.h"
 
 namespace vornik::graphics {
@@ -25,30 +24,18 @@ void Animation::play(bool reset, bool reverse) {
     if (auto self = weak_from_this().lock()) _parent->playAnimation(self, reset, reverse);
 }
 
-void Animation::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"parent", "name", "frames", "frameRate", "frameCount", "loop", "_parent"}) out.emplace_back(n);
-}
-
-bool Animation::getMember(std::string_view member, MemberValue& out, bool) const {
-    if (member == "name") return out = name ? MemberValue(*name) : MemberValue(), true;
-    if (member == "frameRate") return out = frameRate, true;
-    if (member == "frameCount") return out = frameCount, true;
-    if (member == "loop") return out = loop, true;
-    return false;
-}
-
-bool Animation::setMember(std::string_view member, const MemberValue& value, bool) {
-    double v;
-    if (member == "name") {
-        if (auto* s = std::get_if<std::string>(&value)) return name = *s, true;
-        if (std::holds_alternative<std::monostate>(value)) return name.reset(), true;
-        return false;
-    }
-    if (!member::number(value, v)) return false;
-    if (member == "frameRate") return frameRate = v, true;
-    if (member == "frameCount") return frameCount = toInt(v), true;
-    if (member == "loop") return loop = v != 0, true;
-    return false;
+const MemberTable& Animation::members() const {
+    using M = Members<Animation>;
+    static const MemberTable table({
+        M::property("parent", &Animation::get_parent, &Animation::set_parent),
+        M::field("name", &Animation::name),
+        M::object("frames"),
+        M::field("frameRate", &Animation::frameRate),
+        M::field("frameCount", &Animation::frameCount),
+        M::field("loop", &Animation::loop),
+        M::field("_parent", &Animation::_parent),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

@@ -39,9 +39,7 @@ public:
     const void* framesSource = nullptr;
 
     std::string classPath() const override { return "com.vornik.graphics.Animation"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view member, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view member, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     Spritemap* _parent = nullptr;

@@ -6,7 +6,6 @@
 #include "vornik/Numbers.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/atlas/AtlasRegion.h"
 
 namespace vornik::graphics {
@@ -100,43 +99,19 @@ void Backdrop::renderAtlas(int layer, const platform::Point& point, const platfo
             _region->draw(px + ox, py + oy, layer, sx, sy, 0, _red, _green, _blue, alpha);
 }
 
-void Backdrop::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"_source", "_region", "_textWidth", "_textHeight", "_repeatX", "_repeatY", "_x", "_y"})
-        out.emplace_back(n);
-    Canvas::memberNames(out);
-}
-
-bool Backdrop::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "_textWidth") return out = _textWidth, true;
-    if (name == "_textHeight") return out = _textHeight, true;
-    if (name == "_repeatX") return out = _repeatX, true;
-    if (name == "_repeatY") return out = _repeatY, true;
-    if (name == "_x") return out = _x, true;
-    if (name == "_y") return out = _y, true;
-    if (name == "_source" || name == "_region") return out = std::monostate{}, true;
-    return Canvas::getMember(name, out, property);
-}
-
-bool Backdrop::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double d = 0;
-    if (name == "_repeatX" || name == "_repeatY") {
-        const bool* b = std::get_if<bool>(&value);
-        if (!b) return false;
-        (name == "_repeatX" ? _repeatX : _repeatY) = *b;
-        return true;
-    }
-    if (name == "_textWidth" || name == "_textHeight") {
-        if (!member::number(value, d)) return false;
-        (name == "_textWidth" ? _textWidth : _textHeight) = int(d);
-        return true;
-    }
-    if (name == "_x" || name == "_y") {
-        if (!member::number(value, d)) return false;
-        (name == "_x" ? _x : _y) = d;
-        return true;
-    }
-    if (name == "_source" || name == "_region") return false;
-    return Canvas::setMember(name, value, property);
+const MemberTable& Backdrop::members() const {
+    using M = Members<Backdrop>;
+    static const MemberTable table(Canvas::members(), {
+        M::constant("_source", &Backdrop::_source),
+        M::constant("_region", &Backdrop::_region),
+        M::field("_textWidth", &Backdrop::_textWidth),
+        M::field("_textHeight", &Backdrop::_textHeight),
+        M::field("_repeatX", &Backdrop::_repeatX),
+        M::field("_repeatY", &Backdrop::_repeatY),
+        M::field("_x", &Backdrop::_x),
+        M::field("_y", &Backdrop::_y),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

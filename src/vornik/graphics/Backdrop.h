@@ -31,9 +31,7 @@ public:
     bool get_repeatY() const { return _repeatY; }
 
     std::string classPath() const override { return "com.vornik.graphics.Backdrop"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     struct Texture {

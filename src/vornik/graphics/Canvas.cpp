@@ -196,43 +196,40 @@ uint32_t Canvas::getPixel32(int x, int y) const {
     return b->getPixel32(x - c * _maxWidth, y - r * _maxHeight);
 }
 
-void Canvas::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"blend", "angle", "scale", "scaleX", "scaleY", "color", "alpha", "width", "height",
-                          "_buffers", "_midBuffers", "_redrawBuffers", "_width", "_height", "_maxWidth",
-                          "_maxHeight", "_color", "_alpha", "_tint", "_colorTransform", "_matrix", "_red", "_green",
-                          "_blue", "_ref", "_refWidth", "_refHeight", "_rect", "_graphics"})
-        out.emplace_back(n);
-    Graphic::memberNames(out);
-}
-
-bool Canvas::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "angle") return out = angle, true;
-    if (name == "scale") return out = scale, true;
-    if (name == "scaleX") return out = scaleX, true;
-    if (name == "scaleY") return out = scaleY, true;
-    if (name == "color" || name == "_color") return out = _color, true;
-    if (name == "alpha" || name == "_alpha") return out = _alpha, true;
-    if (name == "width" || name == "_width") return out = _width, true;
-    if (name == "height" || name == "_height") return out = _height, true;
-    if (name == "_redrawBuffers") return out = _redrawBuffers, true;
-    if (name == "_refWidth") return out = _refWidth, true;
-    if (name == "_refHeight") return out = _refHeight, true;
-    if (name == "_red") return out = _red, true;
-    if (name == "_green") return out = _green, true;
-    if (name == "_blue") return out = _blue, true;
-    return Graphic::getMember(name, out, property);
-}
-
-bool Canvas::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double v;
-    if (!member::number(value, v)) return Graphic::setMember(name, value, property);
-    if (name == "angle") return angle = v, true;
-    if (name == "scale") return scale = v, true;
-    if (name == "scaleX") return scaleX = v, true;
-    if (name == "scaleY") return scaleY = v, true;
-    if (name == "color") return set_color(toInt(v)), true;
-    if (name == "alpha") return set_alpha(v), true;
-    return Graphic::setMember(name, value, property);
+const MemberTable& Canvas::members() const {
+    using M = Members<Canvas>;
+    static const MemberTable table(Graphic::members(), {
+        member::blend(&Canvas::blend),
+        M::field("angle", &Canvas::angle),
+        M::field("scale", &Canvas::scale),
+        M::field("scaleX", &Canvas::scaleX),
+        M::field("scaleY", &Canvas::scaleY),
+        M::property("color", &Canvas::get_color, &Canvas::set_color, &Canvas::_color),
+        M::property("alpha", &Canvas::get_alpha, &Canvas::set_alpha, &Canvas::_alpha),
+        M::property("width", &Canvas::get_width),
+        M::property("height", &Canvas::get_height),
+        M::object("_buffers"),
+        M::object("_midBuffers"),
+        M::field("_redrawBuffers", &Canvas::_redrawBuffers),
+        M::constant("_width", &Canvas::_width),
+        M::constant("_height", &Canvas::_height),
+        M::constant("_maxWidth", &Canvas::_maxWidth),
+        M::constant("_maxHeight", &Canvas::_maxHeight),
+        M::field("_color", &Canvas::_color),
+        M::field("_alpha", &Canvas::_alpha),
+        M::constant("_tint", &Canvas::_tint),
+        M::object("_colorTransform"),
+        M::object("_matrix"),
+        M::field("_red", &Canvas::_red),
+        M::field("_green", &Canvas::_green),
+        M::field("_blue", &Canvas::_blue),
+        M::object("_ref"),
+        M::constant("_refWidth", &Canvas::_refWidth),
+        M::constant("_refHeight", &Canvas::_refHeight),
+        M::object("_rect"),
+        M::object("_graphics"),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

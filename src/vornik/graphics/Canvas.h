@@ -59,9 +59,7 @@ public:
     uint32_t getPixel32(int x, int y) const;
 
     std::string classPath() const override { return "com.vornik.graphics.Canvas"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 protected:
     /// Largest buffer size.

@@ -106,29 +106,17 @@ void Graphiclist::renderList(
     }
 }
 
-void Graphiclist::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"children", "count", "_graphics", "_temp", "_count", "_camera"}) out.emplace_back(n);
-    Graphic::memberNames(out);
-}
-
-bool Graphiclist::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "count") return out = get_count(), true;
-    if (name == "_count") return out = _count, true;
-    // Arrays and points have no by-name value form.
-    if (name == "children" || name == "_graphics" || name == "_temp" || name == "_camera")
-        return out = std::monostate{}, true;
-    return Graphic::getMember(name, out, property);
-}
-
-bool Graphiclist::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "children" || name == "count") return false;  // read-only
-    if (name == "_count") {
-        if (const int* i = std::get_if<int>(&value)) return _count = *i, true;
-        if (const double* d = std::get_if<double>(&value)) return _count = int(*d), true;
-        return false;
-    }
-    if (name == "_graphics" || name == "_temp" || name == "_camera") return false;
-    return Graphic::setMember(name, value, property);
+const MemberTable& Graphiclist::members() const {
+    using M = Members<Graphiclist>;
+    static const MemberTable table(Graphic::members(), {
+        M::object("children"),
+        M::property("count", &Graphiclist::get_count),
+        M::object("_graphics"),
+        M::object("_temp"),
+        M::field("_count", &Graphiclist::_count),
+        M::object("_camera"),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

@@ -46,9 +46,7 @@ public:
     void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) override;
 
     std::string classPath() const override { return "com.vornik.graphics.Graphiclist"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     /// Points the scratch point and camera at a graphic's place; false for an invisible graphic.

@@ -333,61 +333,44 @@ std::shared_ptr<BitmapData> Image::drawPolygonBitmap(const std::vector<Point>& p
     return bitmap;
 }
 
-void Image::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"angle", "scaleX", "scaleY", "originX", "originY", "blend", "smooth", "clipRect",
-                          "_alpha", "_color", "_red", "_green", "_blue", "_flipped", "_scale", "scale", "alpha",
-                          "color", "flipped", "width", "height", "scaledWidth", "scaledHeight"})
-        out.emplace_back(n);
-    Graphic::memberNames(out);
-}
-
-bool Image::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "angle") return out = angle, true;
-    if (name == "scaleX") return out = scaleX, true;
-    if (name == "scaleY") return out = scaleY, true;
-    if (name == "originX") return out = originX, true;
-    if (name == "originY") return out = originY, true;
-    if (name == "smooth") return out = smooth, true;
-    if (name == "blend") {
-        out = blend ? MemberValue(std::string(platform::blendModeName(*blend))) : MemberValue();
-        return true;
-    }
-    if (name == "_alpha") return out = _alpha, true;
-    if (name == "_color") return out = _color, true;
-    if (name == "_red") return out = _red, true;
-    if (name == "_green") return out = _green, true;
-    if (name == "_blue") return out = _blue, true;
-    if (name == "_flipped") return out = _flipped, true;
-    if (name == "_scale") return out = _scale, true;
-    if (name == "scale") return out = get_scale(), true;
-    if (name == "alpha") return out = get_alpha(), true;
-    if (name == "color") return out = get_color(), true;
-    if (name == "flipped") return out = get_flipped(), true;
-    if (name == "width") return out = get_width(), true;
-    if (name == "height") return out = get_height(), true;
-    if (name == "scaledWidth") return out = get_scaledWidth(), true;
-    if (name == "scaledHeight") return out = get_scaledHeight(), true;
-    return Graphic::getMember(name, out, property);
-}
-
-bool Image::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double v;
-    if (!member::number(value, v)) return Graphic::setMember(name, value, property);
-    if (name == "angle") return angle = v, true;
-    if (name == "scaleX") return scaleX = v, true;
-    if (name == "scaleY") return scaleY = v, true;
-    if (name == "originX") return originX = v, true;
-    if (name == "originY") return originY = v, true;
-    if (name == "smooth") return smooth = v != 0, true;
-    if (name == "_scale" || name == "scale") return set_scale(v), true;
-    if (name == "alpha") return set_alpha(v), true;
-    if (name == "color") return set_color(toInt(v)), true;
-    if (name == "flipped") return set_flipped(v != 0), true;
-    if (name == "scaledWidth") return set_scaledWidth(v), true;
-    if (name == "scaledHeight") return set_scaledHeight(v), true;
-    if (name == "_alpha") return _alpha = v, true;
-    if (name == "_color") return _color = toInt(v), true;
-    return Graphic::setMember(name, value, property);
+const MemberTable& Image::members() const {
+    using M = Members<Image>;
+    static const MemberTable table(Graphic::members(), {
+        M::field("angle", &Image::angle),
+        M::field("scaleX", &Image::scaleX),
+        M::field("scaleY", &Image::scaleY),
+        M::field("originX", &Image::originX),
+        M::field("originY", &Image::originY),
+        member::blend(&Image::blend),
+        M::field("smooth", &Image::smooth),
+        M::object("clipRect"),
+        M::constant("_source", &Image::_source),
+        M::object("_sourceRect"),
+        M::constant("_buffer", &Image::_buffer),
+        M::object("_bufferRect"),
+        M::object("_bitmap"),
+        M::constant("_region", &Image::_region),
+        M::field("_alpha", &Image::_alpha),
+        M::field("_color", &Image::_color),
+        M::constant("_tint", &Image::_tint),
+        M::object("_colorTransform"),
+        M::object("_matrix"),
+        M::field("_red", &Image::_red),
+        M::field("_green", &Image::_green),
+        M::field("_blue", &Image::_blue),
+        M::field("_flipped", &Image::_flipped),
+        M::constant("_flip", &Image::_flip),
+        M::field("_scale", &Image::_scale),
+        M::property("scale", &Image::get_scale, &Image::set_scale),
+        M::property("alpha", &Image::get_alpha, &Image::set_alpha),
+        M::property("color", &Image::get_color, &Image::set_color),
+        M::property("flipped", &Image::get_flipped, &Image::set_flipped),
+        M::property("width", &Image::get_width),
+        M::property("height", &Image::get_height),
+        M::property("scaledWidth", &Image::get_scaledWidth, &Image::set_scaledWidth),
+        M::property("scaledHeight", &Image::get_scaledHeight, &Image::set_scaledHeight),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

@@ -121,9 +121,7 @@ public:
                                                                    int thickness, double& minX, double& minY);
 
     std::string classPath() const override { return "com.vornik.graphics.Image"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
     /// The baked picture (software path), or null.
     const std::shared_ptr<platform::BitmapData>& buffer() const { return _buffer; }

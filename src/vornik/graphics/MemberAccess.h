@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers for the by-name member access of the graphics classes.
 
+#include <optional>
+#include <string>
 #include <variant>
 
+#include "platform/BlendMode.h"
 #include "vornik/Reflect.h"
 
 namespace vornik::graphics::member {
@@ -12,6 +15,23 @@ inline bool number(const MemberValue& value, double& out) {
     if (std::holds_alternative<std::monostate>(value) || std::holds_alternative<std::string>(value)) return false;
     out = memberNumber(value);
     return true;
+}
+
+/// A blend-mode field by name: its lower-case name ("add"), null for normal drawing.
+template <class T>
+Member blend(std::optional<platform::BlendMode> T::*field) {
+    return Members<T>::custom(
+        "blend",
+        [field](const T& o, bool) -> MemberValue {
+            const auto& mode = o.*field;
+            return mode ? MemberValue(std::string(platform::blendModeName(*mode))) : MemberValue();
+        },
+        [field](T& o, const MemberValue& value, bool) {
+            if (std::holds_alternative<std::monostate>(value)) return (o.*field).reset(), true;
+            const std::string* name = std::get_if<std::string>(&value);
+            const auto mode = name ? platform::blendModeFromName(*name) : std::nullopt;
+            return mode && (o.*field = mode, true);
+        });
 }
 
 }  // namespace vornik::graphics::member

@@ -5,7 +5,6 @@
 
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/atlas/TileAtlas.h"
 
 namespace vornik::graphics {
@@ -283,41 +282,33 @@ std::string Spritemap::get_currentAnim() const {
     return _anim && _anim->name ? *_anim->name : std::string();
 }
 
-void Spritemap::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"complete", "callbackFunc", "rate", "reverse", "frameCount", "columns", "rows",
-                          "currentAnim", "_rect", "_width", "_height", "_columns", "_rows", "_frameCount", "_anims",
-                          "_anim", "_index", "_frame", "_timer", "_atlas", "frame", "index"})
-        out.emplace_back(n);
-    Image::memberNames(out);
-}
-
-bool Spritemap::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "complete") return out = complete, true;
-    if (name == "rate") return out = rate, true;
-    if (name == "reverse") return out = reverse, true;
-    if (name == "frameCount" || name == "_frameCount") return out = _frameCount, true;
-    if (name == "columns" || name == "_columns") return out = _columns, true;
-    if (name == "rows" || name == "_rows") return out = _rows, true;
-    if (name == "currentAnim") return out = get_currentAnim(), true;
-    if (name == "_width") return out = _width, true;
-    if (name == "_height") return out = _height, true;
-    if (name == "_index") return out = _index, true;
-    if (name == "_frame" || name == "frame") return out = _frame, true;
-    if (name == "index") return out = get_index(), true;
-    if (name == "_timer") return out = _timer, true;
-    return Image::getMember(name, out, property);
-}
-
-bool Spritemap::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double v;
-    if (!member::number(value, v)) return Image::setMember(name, value, property);
-    if (name == "complete") return complete = v != 0, true;
-    if (name == "rate") return rate = v, true;
-    if (name == "reverse") return reverse = v != 0, true;
-    if (name == "frame") return set_frame(toInt(v)), true;
-    if (name == "index") return set_index(toInt(v)), true;
-    if (name == "_timer") return _timer = v, true;
-    return Image::setMember(name, value, property);
+const MemberTable& Spritemap::members() const {
+    using M = Members<Spritemap>;
+    static const MemberTable table(Image::members(), {
+        M::field("complete", &Spritemap::complete),
+        M::object("callbackFunc"),
+        M::field("rate", &Spritemap::rate),
+        M::field("reverse", &Spritemap::reverse),
+        M::property("frameCount", &Spritemap::get_frameCount),
+        M::property("columns", &Spritemap::get_columns),
+        M::property("rows", &Spritemap::get_rows),
+        M::property("currentAnim", &Spritemap::get_currentAnim),
+        M::object("_rect"),
+        M::constant("_width", &Spritemap::_width),
+        M::constant("_height", &Spritemap::_height),
+        M::constant("_columns", &Spritemap::_columns),
+        M::constant("_rows", &Spritemap::_rows),
+        M::constant("_frameCount", &Spritemap::_frameCount),
+        M::object("_anims"),
+        M::constant("_anim", &Spritemap::_anim),
+        M::constant("_index", &Spritemap::_index),
+        M::constant("_frame", &Spritemap::_frame),
+        M::field("_timer", &Spritemap::_timer),
+        M::constant("_atlas", &Spritemap::_atlas),
+        M::property("frame", &Spritemap::get_frame, &Spritemap::set_frame),
+        M::property("index", &Spritemap::get_index, &Spritemap::set_index),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

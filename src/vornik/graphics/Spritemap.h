@@ -85,9 +85,7 @@ public:
     void updateBuffer(bool clearFirst = false) override;
 
     std::string classPath() const override { return "com.vornik.graphics.Spritemap"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     void setup(const TileType& source, int frameWidth, int frameHeight, Callback callback);

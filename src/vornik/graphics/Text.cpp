@@ -410,89 +410,28 @@ void Text::destroy() {
     _region.reset();
 }
 
-void Text::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"resizable", "textWidth", "textHeight", "font", "size", "align", "leading", "wordWrap",
-                          "_width", "_height", "_text", "_richText", "_field", "_format", "_styles", "text",
-                          "richText"})
-        out.emplace_back(n);
-    Image::memberNames(out);
-}
-
-bool Text::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "resizable") return out = resizable, true;
-    if (name == "textWidth") return out = textWidth, true;
-    if (name == "textHeight") return out = textHeight, true;
-    if (name == "font") return out = optionalValue(font_), true;
-    if (name == "size") return out = size_, true;
-    if (name == "align") return out = optionalValue(align_), true;
-    if (name == "leading") return out = leading_, true;
-    if (name == "wordWrap") return out = wordWrap_, true;
-    if (name == "_width") return out = _width, true;
-    if (name == "_height") return out = _height, true;
-    if (name == "_text") return out = _text, true;
-    if (name == "_richText") return out = optionalValue(_richText), true;
-    if (name == "_field" || name == "_format" || name == "_styles") return out = std::monostate{}, true;
-    if (name == "text") return out = get_text(), true;
-    if (name == "richText") return out = get_richText(), true;
-    return Image::getMember(name, out, property);
-}
-
-bool Text::setMember(std::string_view name, const MemberValue& value, bool property) {
-    int i = 0;
-    const std::string* s = toText(value);
-    const bool* b = std::get_if<bool>(&value);
-    if (name == "resizable") return b && (resizable = *b, true);
-    if (name == "textWidth") return toInt(value, i) && (textWidth = i, true);
-    if (name == "textHeight") return toInt(value, i) && (textHeight = i, true);
-    if (name == "font") {
-        if (!s) return false;
-        if (property) set_font(*s);
-        else font_ = *s;
-        return true;
-    }
-    if (name == "size") {
-        if (!toInt(value, i)) return false;
-        if (property) set_size(i);
-        else size_ = i;
-        return true;
-    }
-    if (name == "align") {
-        if (!s) return false;
-        if (property) set_align(*s);
-        else align_ = *s;
-        return true;
-    }
-    if (name == "leading") {
-        if (!toInt(value, i)) return false;
-        if (property) set_leading(i);
-        else leading_ = i;
-        return true;
-    }
-    if (name == "wordWrap") {
-        if (!b) return false;
-        if (property) set_wordWrap(*b);
-        else wordWrap_ = *b;
-        return true;
-    }
-    if (name == "_width") return toInt(value, i) && (_width = i, true);
-    if (name == "_height") return toInt(value, i) && (_height = i, true);
-    if (name == "_text") return s && (_text = *s, true);
-    if (name == "_richText") {
-        if (std::holds_alternative<std::monostate>(value)) return _richText.reset(), true;
-        return s && (_richText = *s, true);
-    }
-    if (name == "_field" || name == "_format" || name == "_styles") return false;
-    if (name == "text") {
-        if (!s) return false;
-        if (property) set_text(*s);
-        else _text = *s;
-        return true;
-    }
-    if (name == "richText") {
-        if (std::holds_alternative<std::monostate>(value)) return set_richText(std::nullopt), true;
-        return s && (set_richText(*s), true);
-    }
-    return Image::setMember(name, value, property);
+const MemberTable& Text::members() const {
+    using M = Members<Text>;
+    static const MemberTable table(Image::members(), {
+        M::field("resizable", &Text::resizable),
+        M::field("textWidth", &Text::textWidth),
+        M::field("textHeight", &Text::textHeight),
+        M::property("font", &Text::get_font, &Text::set_font, &Text::font_),
+        M::property("size", &Text::get_size, &Text::set_size, &Text::size_),
+        M::property("align", &Text::get_align, &Text::set_align, &Text::align_),
+        M::property("leading", &Text::get_leading, &Text::set_leading, &Text::leading_),
+        M::property("wordWrap", &Text::get_wordWrap, &Text::set_wordWrap, &Text::wordWrap_),
+        M::field("_width", &Text::_width),
+        M::field("_height", &Text::_height),
+        M::field("_text", &Text::_text),
+        M::field("_richText", &Text::_richText),
+        M::object("_field"),
+        M::object("_format"),
+        M::object("_styles"),
+        M::property("text", &Text::get_text, &Text::set_text, &Text::_text),
+        M::property("richText", &Text::get_richText, &Text::set_richText),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

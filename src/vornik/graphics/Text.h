@@ -111,9 +111,7 @@ public:
     const platform::TextFormat& format() const { return *_format; }
 
     std::string classPath() const override { return "com.vornik.graphics.Text"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     std::optional<std::string> font_;

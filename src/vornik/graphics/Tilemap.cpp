@@ -8,7 +8,6 @@
 #include "vornik/Numbers.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/atlas/TileAtlas.h"
 #include "vornik/utils/ParseInt.h"
 #include "vornik/utils/Split.h"
@@ -288,37 +287,29 @@ void Tilemap::renderAtlas(int layer, const platform::Point& point, const platfor
     }
 }
 
-void Tilemap::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"usePositions", "tileWidth", "tileHeight", "tileSpacingWidth", "tileSpacingHeight",
-                          "tileCount", "columns", "rows", "smooth", "_map", "_columns", "_rows", "_set", "_atlas",
-                          "_setColumns", "_setRows", "_setCount", "_tile"})
-        out.emplace_back(n);
-    Canvas::memberNames(out);
-}
-
-bool Tilemap::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "usePositions") return out = usePositions, true;
-    if (name == "tileWidth") return out = get_tileWidth(), true;
-    if (name == "tileHeight") return out = get_tileHeight(), true;
-    if (name == "tileSpacingWidth") return out = tileSpacingWidth, true;
-    if (name == "tileSpacingHeight") return out = tileSpacingHeight, true;
-    if (name == "tileCount" || name == "_setCount") return out = _setCount, true;
-    if (name == "columns" || name == "_columns") return out = _columns, true;
-    if (name == "rows" || name == "_rows") return out = _rows, true;
-    if (name == "smooth") return out = smooth, true;
-    if (name == "_setColumns") return out = _setColumns, true;
-    if (name == "_setRows") return out = _setRows, true;
-    return Canvas::getMember(name, out, property);
-}
-
-bool Tilemap::setMember(std::string_view name, const MemberValue& value, bool property) {
-    double v;
-    if (!member::number(value, v)) return Canvas::setMember(name, value, property);
-    if (name == "usePositions") return usePositions = v != 0, true;
-    if (name == "tileSpacingWidth") return tileSpacingWidth = toInt(v), true;
-    if (name == "tileSpacingHeight") return tileSpacingHeight = toInt(v), true;
-    if (name == "smooth") return smooth = v != 0, true;
-    return Canvas::setMember(name, value, property);
+const MemberTable& Tilemap::members() const {
+    using M = Members<Tilemap>;
+    static const MemberTable table(Canvas::members(), {
+        M::field("usePositions", &Tilemap::usePositions),
+        M::property("tileWidth", &Tilemap::get_tileWidth),
+        M::property("tileHeight", &Tilemap::get_tileHeight),
+        M::field("tileSpacingWidth", &Tilemap::tileSpacingWidth),
+        M::field("tileSpacingHeight", &Tilemap::tileSpacingHeight),
+        M::property("tileCount", &Tilemap::get_tileCount),
+        M::property("columns", &Tilemap::get_columns),
+        M::property("rows", &Tilemap::get_rows),
+        M::field("smooth", &Tilemap::smooth),
+        M::object("_map"),
+        M::constant("_columns", &Tilemap::_columns),
+        M::constant("_rows", &Tilemap::_rows),
+        M::constant("_set", &Tilemap::_set),
+        M::constant("_atlas", &Tilemap::_atlas),
+        M::constant("_setColumns", &Tilemap::_setColumns),
+        M::constant("_setRows", &Tilemap::_setRows),
+        M::constant("_setCount", &Tilemap::_setCount),
+        M::object("_tile"),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics

@@ -105,39 +105,19 @@ void Hitbox::debugDraw(platform::Graphics& graphics, double scaleX, double scale
                       _width * scaleX, _height * scaleY);
 }
 
-void Hitbox::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"x", "y", "width", "height", "_width", "_height", "_x", "_y"}) out.emplace_back(n);
-    Mask::memberNames(out);
-}
-
-bool Hitbox::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "x") out = property ? get_x() : _x;
-    else if (name == "y") out = property ? get_y() : _y;
-    else if (name == "width") out = property ? get_width() : _width;
-    else if (name == "height") out = property ? get_height() : _height;
-    else if (name == "_x") out = _x;
-    else if (name == "_y") out = _y;
-    else if (name == "_width") out = _width;
-    else if (name == "_height") out = _height;
-    else return Mask::getMember(name, out, property);
-    return true;
-}
-
-bool Hitbox::setMember(std::string_view name, const MemberValue& value, bool property) {
-    const double n = memberNumber(value);
-    const bool isNumber = std::holds_alternative<int>(value) || std::holds_alternative<double>(value);
-    if (!isNumber) return Mask::setMember(name, value, property);
-    const int v = toInt(n);
-    if (name == "x") set_x(v);
-    else if (name == "y") set_y(v);
-    else if (name == "width") set_width(v);
-    else if (name == "height") set_height(v);
-    else if (name == "_x") _x = v;
-    else if (name == "_y") _y = v;
-    else if (name == "_width") _width = v;
-    else if (name == "_height") _height = v;
-    else return Mask::setMember(name, value, property);
-    return true;
+const MemberTable& Hitbox::members() const {
+    using M = Members<Hitbox>;
+    static const MemberTable table(Mask::members(), {
+        M::property("x", &Hitbox::get_x, &Hitbox::set_x, &Hitbox::_x),
+        M::property("y", &Hitbox::get_y, &Hitbox::set_y, &Hitbox::_y),
+        M::property("width", &Hitbox::get_width, &Hitbox::set_width, &Hitbox::_width),
+        M::property("height", &Hitbox::get_height, &Hitbox::set_height, &Hitbox::_height),
+        M::field("_width", &Hitbox::_width),
+        M::field("_height", &Hitbox::_height),
+        M::field("_x", &Hitbox::_x),
+        M::field("_y", &Hitbox::_y),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

@@ -129,15 +129,12 @@ void Masklist::debugDraw(platform::Graphics& graphics, double scaleX, double sca
     for (const auto& m : _masks) m->debugDraw(graphics, scaleX, scaleY);
 }
 
-void Masklist::memberNames(std::vector<std::string>& out) const {
-    out.emplace_back("count");
-    Hitbox::memberNames(out);
-}
-
-bool Masklist::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name != "count") return Hitbox::getMember(name, out, property);
-    out = get_count();
-    return true;
+const MemberTable& Masklist::members() const {
+    using M = Members<Masklist>;
+    static const MemberTable table(Hitbox::members(), {
+        M::property("count", &Masklist::get_count),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

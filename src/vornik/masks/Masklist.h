@@ -50,8 +50,7 @@ public:
     void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) override;
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 
 private:
     /// The position of index among n members, or -1 when there is none.

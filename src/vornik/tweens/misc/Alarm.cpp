@@ -9,20 +9,14 @@ void Alarm::reset(double duration) {
     start();
 }
 
-void Alarm::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"elapsed", "duration", "remaining"}) out.emplace_back(n);
-    Tween::memberNames(out);
-}
-
-bool Alarm::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (property) {
-        if (name == "elapsed") out = get_elapsed();
-        else if (name == "duration") out = get_duration();
-        else if (name == "remaining") out = get_remaining();
-        else return Tween::getMember(name, out, property);
-        return true;
-    }
-    return Tween::getMember(name, out, property);
+const MemberTable& Alarm::members() const {
+    using M = Members<Alarm>;
+    static const MemberTable table(Tween::members(), {
+        M::property("elapsed", &Alarm::get_elapsed),
+        M::property("duration", &Alarm::get_duration),
+        M::property("remaining", &Alarm::get_remaining),
+    });
+    return table;
 }
 
 }  // namespace vornik::tweens::misc

@@ -21,8 +21,7 @@ public:
     virtual double get_remaining() const { return _target - _time; }
 
     std::string classPath() const override { return "com.vornik.tweens.misc.Alarm"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik::tweens::misc

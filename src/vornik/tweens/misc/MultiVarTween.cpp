@@ -77,23 +77,17 @@ void MultiVarTween::update() {
     for (size_t i = _vars.size(); i-- > 0;) target->setMember(_vars[i], _start[i] + _range[i] * _t, true);
 }
 
-void MultiVarTween::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"_object", "_vars", "_start", "_range"}) out.emplace_back(n);
-    Tween::memberNames(out);
-}
-
-bool MultiVarTween::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "_object") {
-        Reflectable* target = object();
-        out = target ? MemberValue(target->classPath()) : MemberValue(std::monostate{});
-        return true;
-    }
-    if (name == "_vars" || name == "_start" || name == "_range") {
-        // Lists have no value form of their own; their length is what a watch shows.
-        out = static_cast<int>(_vars.size());
-        return true;
-    }
-    return Tween::getMember(name, out, property);
+const MemberTable& MultiVarTween::members() const {
+    using M = Members<MultiVarTween>;
+    // Lists have no value form of their own; their length is what a watch shows.
+    auto length = [](const MultiVarTween& t, bool) -> MemberValue { return static_cast<int>(t._vars.size()); };
+    static const MemberTable table(Tween::members(), {
+        M::custom("_object", [](const MultiVarTween& t, bool) { return member::toValue(t.object()); }),
+        M::custom("_vars", length),
+        M::custom("_start", length),
+        M::custom("_range", length),
+    });
+    return table;
 }
 
 void Record::memberNames(std::vector<std::string>& out) const {

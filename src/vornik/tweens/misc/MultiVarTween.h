@@ -43,8 +43,7 @@ public:
     void update() override;
 
     std::string classPath() const override { return "com.vornik.tweens.misc.MultiVarTween"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 
     /// The object whose members move (see tween()).
     Reflectable* object() const;
