@@ -12,6 +12,12 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VORNIK_X86 1
+// The wider kernels are compiled for their instruction sets function by
+// function and chosen at run time. The build compiles this file without
+// floating-point contraction (-ffp-contract=off), so every rounding step is
+// the same in every kernel and under every compiler.
+#define VORNIK_AVX2 __attribute__((target("avx2")))
+#define VORNIK_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
 #endif
 
 namespace platform::pixels {
@@ -95,26 +101,32 @@ void overRowSse2(uint32_t* dst, const uint32_t* src, int n) {
     for (; i < n; ++i) dst[i] = blendOver(dst[i], src[i]);
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
-
-inline __m256i div255x32(__m256i x) {
+VORNIK_AVX2 inline __m256i div255x32(__m256i x) {
     __m256i t = _mm256_add_epi32(x, _mm256_set1_epi32(128));
     return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
 }
 
 // Byte k of every pixel, zero-extended to its 32-bit lane.
-inline __m256i extractByte(__m256i v, char k) {
+VORNIK_AVX2 inline __m256i extractByte(__m256i v, char k) {
     const char z = char(0x80);
     return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z,
                                                    char(k + 12), z, z, z, k, z, z, z, char(k + 4), z, z, z,
                                                    char(k + 8), z, z, z, char(k + 12), z, z, z));
 }
 
+// Channel k of eight blended pixels: the premultiplied sum times the
+// inverse output alpha, rounded, as overChannel does.
+VORNIK_AVX2 inline __m256i channel8(__m256i s, __m256i d, __m256 ws, __m256 wd, __m256 inv, char k) {
+    __m256 sc = _mm256_cvtepi32_ps(extractByte(s, k));
+    __m256 dc = _mm256_cvtepi32_ps(extractByte(d, k));
+    __m256 num = _mm256_add_ps(_mm256_mul_ps(sc, ws), _mm256_mul_ps(dc, wd));
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(num, inv), _mm256_set1_ps(0.5f)));
+}
+
 // Eight pixels over a destination with any alphas (the general formula).
 // All products are integers below 2^24, so single precision holds them
 // exactly and the result equals the per-pixel kernel's.
-inline __m256i overGeneral8(__m256i s, __m256i d) {
+VORNIK_AVX2 inline __m256i overGeneral8(__m256i s, __m256i d) {
     const __m256i m8 = _mm256_set1_epi32(0xFF);
     const __m256i zero = _mm256_setzero_si256();
     const __m256 f255 = _mm256_set1_ps(255.0f);
@@ -125,14 +137,8 @@ inline __m256i overGeneral8(__m256i s, __m256i d) {
     __m256 ao = _mm256_add_ps(ws, wd);
     // Lanes with ao == 0 divide by zero here; they are replaced below.
     __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), ao);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    auto chan = [&](char k) {
-        __m256 sc = _mm256_cvtepi32_ps(extractByte(s, k));
-        __m256 dc = _mm256_cvtepi32_ps(extractByte(d, k));
-        __m256 num = _mm256_add_ps(_mm256_mul_ps(sc, ws), _mm256_mul_ps(dc, wd));
-        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(num, inv), half));
-    };
-    __m256i b = chan(0), g = chan(1), r = chan(2);
+    __m256i b = channel8(s, d, ws, wd, inv, 0), g = channel8(s, d, ws, wd, inv, 1);
+    __m256i r = channel8(s, d, ws, wd, inv, 2);
     __m256i a = div255x32(_mm256_cvttps_epi32(ao));
     // Pack the four channel lanes to bytes (b0..b3 g0..g3 r0..r3 a0..a3 per
     // 128-bit half), then interleave them back into pixels.
@@ -148,7 +154,7 @@ inline __m256i overGeneral8(__m256i s, __m256i d) {
 // computed as t = (cs - cd) * sa + cd * 255 + 128 in wrapping 16-bit
 // arithmetic (the final value lies in 0..65153, so it comes out exact);
 // the division by 255 of that t is (t * 257) >> 16.
-inline __m256i overOpaque8(__m256i s, __m256i d) {
+VORNIK_AVX2 inline __m256i overOpaque8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     const char z = char(0x80);
     const __m256i alo = _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z,
@@ -170,7 +176,7 @@ inline __m256i overOpaque8(__m256i s, __m256i d) {
 // Eight pixels over a partly covered destination. Only pixels whose two
 // alphas are both partial need the division; when there are none, every
 // pixel is the source, the destination, or the opaque form, chosen per lane.
-inline __m256i overPartlyCovered8(__m256i s, __m256i d, __m256i sa, __m256i da) {
+VORNIK_AVX2 inline __m256i overPartlyCovered8(__m256i s, __m256i d, __m256i sa, __m256i da) {
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i srcEmpty = _mm256_cmpeq_epi32(sa, zero), srcOpaque = _mm256_cmpeq_epi32(sa, amask);
@@ -187,7 +193,7 @@ inline __m256i overPartlyCovered8(__m256i s, __m256i d, __m256i sa, __m256i da) 
 enum class DstKind { Opaque, Empty, Mixed };
 
 template <DstKind Kind>
-inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
+VORNIK_AVX2 inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
@@ -220,7 +226,7 @@ inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
     return i;
 }
 
-inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, int n) {
+VORNIK_AVX2 inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, int n) {
     // One look at the destination decides the loop for the whole row.
     const __m256i amask = _mm256_set1_epi32(int(kAlpha));
     __m256i all = amask, any = _mm256_setzero_si256();
@@ -240,36 +246,41 @@ inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, int n) {
     if (i < n) overRowSse2(dst + i, src + i, n - i);
 }
 
-void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) { overRowAvx2Inline(dst, src, n); }
+VORNIK_AVX2 void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) { overRowAvx2Inline(dst, src, n); }
 
-void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+VORNIK_AVX2 void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n,
+                              int rows) {
     for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowAvx2Inline(dst, src, n);
 }
 
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512bw")
-// These targets include FMA: keep every rounding step of the per-pixel
-// kernel (no contraction of its separate multiplies and adds).
-#pragma GCC optimize("fp-contract=off")
 // GCC 12's AVX-512 headers fill unused lanes from self-initialised variables.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The same forms over sixteen pixels, with masks for short rows.
 
-inline __m512i extractByte(__m512i v, char k) {
+VORNIK_AVX512 inline __m512i extractByte(__m512i v, char k) {
     const char z = char(0x80);
     const __m128i lane = _mm_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z, char(k + 12), z, z, z);
     return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(lane));
 }
 
+// Channel k of sixteen blended pixels, as channel8.
+VORNIK_AVX512 inline __m512i channel16(__m512i s, __m512i d, __m512 ws, __m512 wd, __m512 inv, char k) {
+    __m512 sc = _mm512_cvtepi32_ps(extractByte(s, k));
+    __m512 dc = _mm512_cvtepi32_ps(extractByte(d, k));
+    // Both products and their sum are exact, so fusing them changes nothing.
+    __m512 num = _mm512_fmadd_ps(sc, ws, _mm512_mul_ps(dc, wd));
+    return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(num, inv), _mm512_set1_ps(0.5f)));
+}
+
 // The blend of sixteen pixels by overGeneral8's operations, lane for lane.
 // Lanes with both alphas 0 divide by zero; the caller replaces them, with
 // every lane whose result is just the source or the destination.
-inline __m512i blendGeneral16(__m512i s, __m512i d) {
+VORNIK_AVX512 inline __m512i blendGeneral16(__m512i s, __m512i d) {
     const __m512 f255 = _mm512_set1_ps(255.0f);
     const __m512 half = _mm512_set1_ps(0.5f);
     __m512 fsa = _mm512_cvtepi32_ps(_mm512_srli_epi32(s, 24));
@@ -278,14 +289,8 @@ inline __m512i blendGeneral16(__m512i s, __m512i d) {
     __m512 wd = _mm512_mul_ps(fda, _mm512_sub_ps(f255, fsa));
     __m512 ao = _mm512_add_ps(ws, wd);
     __m512 inv = _mm512_div_ps(_mm512_set1_ps(1.0f), ao);
-    auto chan = [&](char k) {
-        __m512 sc = _mm512_cvtepi32_ps(extractByte(s, k));
-        __m512 dc = _mm512_cvtepi32_ps(extractByte(d, k));
-        // Both products and their sum are exact, so fusing them changes nothing.
-        __m512 num = _mm512_fmadd_ps(sc, ws, _mm512_mul_ps(dc, wd));
-        return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(num, inv), half));
-    };
-    __m512i b = chan(0), g = chan(1), r = chan(2);
+    __m512i b = channel16(s, d, ws, wd, inv, 0), g = channel16(s, d, ws, wd, inv, 1);
+    __m512i r = channel16(s, d, ws, wd, inv, 2);
     // div255(ao): ao / 255 lies at least 1/510 from a rounding boundary,
     // far beyond the error of one fused multiply by 1/255.
     __m512i a = _mm512_cvttps_epi32(_mm512_fmadd_ps(ao, _mm512_set1_ps(1.0f / 255.0f), half));
@@ -295,7 +300,7 @@ inline __m512i blendGeneral16(__m512i s, __m512i d) {
 }
 
 // Sixteen pixels over an opaque destination, as overOpaque8.
-inline __m512i overOpaque16(__m512i s, __m512i d) {
+VORNIK_AVX512 inline __m512i overOpaque16(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
     const char z = char(0x80);
     const __m512i alo = _mm512_shuffle_epi8(
@@ -314,52 +319,56 @@ inline __m512i overOpaque16(__m512i s, __m512i d) {
     return _mm512_or_si512(_mm512_packus_epi16(xlo, xhi), _mm512_set1_epi32(int(kAlpha)));
 }
 
+template <bool Full>
+VORNIK_AVX512 inline void storeGroup16(uint32_t* dst, __mmask16 m, __m512i v) {
+    if (Full)
+        _mm512_storeu_si512(dst, v);
+    else
+        _mm512_mask_storeu_epi32(dst, m, v);
+}
+
 // One group of up to sixteen pixels; lanes outside `m` are neither read
 // nor written (masked loads read them as transparent pixels).
 template <bool Full>
-inline void overGroup16(uint32_t* dst, const uint32_t* src, __mmask16 m) {
+VORNIK_AVX512 inline void overGroup16(uint32_t* dst, const uint32_t* src, __mmask16 m) {
     const __m512i amask = _mm512_set1_epi32(int(kAlpha));
     const __mmask16 out = __mmask16(~m);
     __m512i s = Full ? _mm512_loadu_si512(src) : _mm512_maskz_loadu_epi32(m, src);
     __m512i sa = _mm512_and_si512(s, amask);
     const __mmask16 srcEmpty = _mm512_testn_epi32_mask(sa, sa);
     if (__mmask16(srcEmpty | out) == 0xFFFF) return;
-    auto store = [&](__m512i v) {
-        if (Full)
-            _mm512_storeu_si512(dst, v);
-        else
-            _mm512_mask_storeu_epi32(dst, m, v);
-    };
     const __mmask16 srcOpaque = _mm512_cmpeq_epi32_mask(sa, amask);
-    if (__mmask16(srcOpaque | out) == 0xFFFF) return store(s);
+    if (__mmask16(srcOpaque | out) == 0xFFFF) return storeGroup16<Full>(dst, m, s);
     __m512i d = Full ? _mm512_loadu_si512(dst) : _mm512_maskz_loadu_epi32(m, dst);
     __m512i da = _mm512_and_si512(d, amask);
     const __mmask16 dstOpaque = _mm512_cmpeq_epi32_mask(da, amask);
-    if (__mmask16(dstOpaque | out) == 0xFFFF) return store(overOpaque16(s, d));
+    if (__mmask16(dstOpaque | out) == 0xFFFF) return storeGroup16<Full>(dst, m, overOpaque16(s, d));
     const __mmask16 dstEmpty = _mm512_testn_epi32_mask(da, da);
-    if (__mmask16(dstEmpty | out) == 0xFFFF) return store(_mm512_mask_mov_epi32(s, srcEmpty, d));
+    if (__mmask16(dstEmpty | out) == 0xFFFF) return storeGroup16<Full>(dst, m, _mm512_mask_mov_epi32(s, srcEmpty, d));
     // Only pixels whose two alphas are both partial need the division; the
     // others are the source, the destination, or the opaque form.
     const bool divide = __mmask16(~(srcEmpty | srcOpaque | dstEmpty | dstOpaque) & m) != 0;
     __m512i v = divide ? blendGeneral16(s, d) : overOpaque16(s, d);
     v = _mm512_mask_mov_epi32(v, __mmask16(srcOpaque | dstEmpty), s);
-    store(_mm512_mask_mov_epi32(v, srcEmpty, d));
+    storeGroup16<Full>(dst, m, _mm512_mask_mov_epi32(v, srcEmpty, d));
 }
 
-inline void overRowAvx512Inline(uint32_t* dst, const uint32_t* src, int n) {
+VORNIK_AVX512 inline void overRowAvx512Inline(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     for (; i + 16 <= n; i += 16) overGroup16<true>(dst + i, src + i, 0xFFFF);
     if (i < n) overGroup16<false>(dst + i, src + i, __mmask16((1u << (n - i)) - 1));
 }
 
-void overRowAvx512(uint32_t* dst, const uint32_t* src, int n) { overRowAvx512Inline(dst, src, n); }
+VORNIK_AVX512 void overRowAvx512(uint32_t* dst, const uint32_t* src, int n) { overRowAvx512Inline(dst, src, n); }
 
-void overRectAvx512(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
+VORNIK_AVX512 void overRectAvx512(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n,
+                                  int rows) {
     for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowAvx512Inline(dst, src, n);
 }
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+#endif
 
 void overRectSse2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
     for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowSse2(dst, src, n);

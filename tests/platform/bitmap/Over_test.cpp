@@ -115,3 +115,21 @@ TEST(Over, EveryChannelPairForSomeAlphas) {
         expectAllAgree(b, "channel pairs");
     }
 }
+
+// The per-pixel kernel itself, pinned by a digest of many blends recorded
+// once: a build whose compiler rounds differently (a fused multiply-add where
+// the kernel has two steps) changes it.
+TEST(Over, KernelGivesTheRecordedResults) {
+    uint64_t digest = 0xcbf29ce484222325u;  // FNV-1a over the result bytes
+    auto add = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) digest = (digest ^ ((v >> (8 * k)) & 0xFF)) * 0x100000001b3u;
+    };
+    for (uint32_t sa = 0; sa < 256; ++sa)
+        for (uint32_t da = 0; da < 256; ++da)
+            for (uint32_t c = 0; c < 256; c += 51) {
+                const uint32_t src = (sa << 24) | (c << 16) | ((255 - c) << 8) | ((c * 7 + sa) & 0xFF);
+                const uint32_t dst = (da << 24) | (((c * 3 + da) & 0xFF) << 16) | (c << 8) | (255 - c);
+                add(pixels::blendOver(dst, src));
+            }
+    EXPECT_EQ(digest, 2524683913709872003u);
+}

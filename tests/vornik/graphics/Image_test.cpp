@@ -170,8 +170,8 @@ TEST_F(ImageTest, CreatorsMakeTintedShapesAndRejectEmptySizes) {
     EXPECT_EQ(circle->buffer()->getPixel32(0, 0) >> 24, 0u);
 
     const char* rectMessage = "Illegal rect, sizes cannot be 0.";
-    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-3, 5}, {5, -1}})
-        expectThrowMessage([&] { Image::createRect(w, h); }, rectMessage);
+    for (auto size : {std::pair{0, 10}, {10, 0}, {-3, 5}, {5, -1}})
+        expectThrowMessage([&] { Image::createRect(size.first, size.second); }, rectMessage);
     for (int r : {0, -4}) expectThrowMessage([&] { Image::createCircle(r); }, "Illegal circle, radius cannot be 0.");
 }
 

@@ -126,7 +126,7 @@ TEST(TmxLayer, Base64ToByteArray) {
     };
     for (const auto& [text, message] : broken) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(thrownMessage([&] { TmxLayer::base64ToByteArray(text); }), message);
+        EXPECT_EQ(thrownMessage([text = text] { TmxLayer::base64ToByteArray(text); }), message);
     }
 }
 
@@ -152,7 +152,10 @@ TEST(TmxLayer, Base64ToArray) {
     };
     for (const auto& [text, rowLength, zlib, message] : broken) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(thrownMessage([&] { TmxLayer::base64ToArray(text, rowLength, zlib); }), message);
+        EXPECT_EQ(thrownMessage([text = text, rowLength = rowLength, zlib = zlib] {
+                      TmxLayer::base64ToArray(text, rowLength, zlib);
+                  }),
+                  message);
     }
 }
 
