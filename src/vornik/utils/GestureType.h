@@ -3,8 +3,6 @@
 // long it has been on, and its per-step flags.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "vornik/Reflect.h"
 
@@ -45,9 +43,7 @@ public:
     int get_angle() const { return 0; }
 
     std::string classPath() const override { return "com.vornik.utils.GestureType"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik::utils

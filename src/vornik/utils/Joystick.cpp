@@ -67,28 +67,17 @@ bool Joystick::set_connected(bool value) {
 
 // ---- By-name members ------------------------------------------------------------
 
-void Joystick::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"buttons", "axis", "hat", "ball", "_timeout", "connected"}) out.emplace_back(n);
-}
-
-bool Joystick::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "_timeout") out = _timeout;
-    else if (name == "connected") out = property ? MemberValue(get_connected()) : MemberValue();
-    // Object-valued members exist but have no by-name value form.
-    else if (name == "buttons" || name == "axis" || name == "hat" || name == "ball") out = std::monostate{};
-    else return false;
-    return true;
-}
-
-bool Joystick::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "connected" && property) {
-        if (auto* b = std::get_if<bool>(&value)) return set_connected(*b), true;
-        return false;
-    }
-    if (name != "_timeout" || (!std::holds_alternative<int>(value) && !std::holds_alternative<double>(value)))
-        return false;
-    _timeout = memberNumber(value);
-    return true;
+const MemberTable& Joystick::members() const {
+    using M = Members<Joystick>;
+    static const MemberTable table({
+        M::object("buttons"),
+        M::object("axis"),
+        M::object("hat"),
+        M::object("ball"),
+        M::field("_timeout", &Joystick::_timeout),
+        M::property("connected", &Joystick::get_connected, &Joystick::set_connected),
+    });
+    return table;
 }
 
 }  // namespace vornik::utils

@@ -72,9 +72,7 @@ public:
     bool set_connected(bool value);
 
     std::string classPath() const override { return "com.vornik.utils.Joystick"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     bool is(int button, JoyButtonState state) const;

@@ -3,8 +3,6 @@
 // step after it lifts. Input creates, moves, ages and drops the records.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "vornik/Reflect.h"
 
@@ -36,9 +34,7 @@ public:
     void update();
 
     std::string classPath() const override { return "com.vornik.utils.Touch"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik::utils
