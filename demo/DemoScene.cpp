@@ -137,16 +137,14 @@ void Ball::bounced(const Entity& e) {
     VNK::log("bounce", bounces, "off", e.get_mask() ? e.get_mask()->get_class() : e.get_class(), "at", x, y);
 }
 
-void Ball::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"vx", "vy", "bounces"}) out.emplace_back(n);
-    Entity::memberNames(out);
-}
-
-bool Ball::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "vx") return out = vx, true;
-    if (name == "vy") return out = vy, true;
-    if (name == "bounces") return out = bounces, true;
-    return Entity::getMember(name, out, property);
+const MemberTable& Ball::members() const {
+    using M = Members<Ball>;
+    static const MemberTable table(Entity::members(), {
+        M::field("vx", &Ball::vx),
+        M::field("vy", &Ball::vy),
+        M::constant("bounces", &Ball::bounces),
+    });
+    return table;
 }
 
 // ---- DemoScene --------------------------------------------------------------------------

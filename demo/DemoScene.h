@@ -29,8 +29,7 @@ public:
     int bounces = 0;
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, vornik::MemberValue& out, bool property = true) const override;
+    const vornik::MemberTable& members() const override;
 
 private:
     void bounced(const vornik::Entity& e);

@@ -59,6 +59,15 @@ TEST_F(DemoSceneTest, BallsBounceOffTheMasksAndThePausedConsoleListsThemAll) {
                                             "com.vornik.masks.Masklist", "com.vornik.masks.Pixelmask",
                                             "com.vornik.masks.Polygon", "com.vornik.masks.SlopedGrid"}));
     EXPECT_EQ(console.SCREEN_LIST.size(), 9u);
+
+    // A ball selected: its watched members in the debug panel.
+    for (const vornik::EntityPtr& e : console.SCREEN_LIST)
+        if (e->get_class() == "demo.Ball") console.SELECT_LIST = {e};
+    app->frame(17);
+    const std::string& panel = console._debReadText1->get_text();
+    EXPECT_NE(panel.find("- demo.Ball -"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("\nvx: "), std::string::npos) << panel;
+    EXPECT_NE(panel.find("\nbounces: "), std::string::npos) << panel;
 }
 
 }  // namespace

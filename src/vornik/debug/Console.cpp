@@ -275,4 +275,67 @@ void Console::traceLog(const std::string& value, const platform::Lib::TracePosit
     if (_enabled && _sprite->visible) updateLog();
 }
 
+// ---- members by name -------------------------------------------------------------------
+
+const MemberTable& Console::members() const {
+    using M = Members<Console>;
+    static const MemberTable table({
+        M::field("toggleKey", &Console::toggleKey),
+        M::property("visible", &Console::get_visible, &Console::set_visible),
+        M::property("debugDraw", &Console::get_debugDraw, &Console::set_debugDraw, &Console::debugDraw_),
+        M::property("paused", &Console::get_paused, &Console::set_paused),
+        M::property("debug", &Console::get_debug, &Console::set_debug),
+        M::property("width", &Console::get_width),
+        M::property("height", &Console::get_height),
+        M::constant("_enabled", &Console::_enabled),
+        M::constant("_visible", &Console::_visible),
+        M::constant("_paused", &Console::_paused),
+        M::constant("_debug", &Console::_debug),
+        M::constant("_scrolling", &Console::_scrolling),
+        M::constant("_selecting", &Console::_selecting),
+        M::constant("_dragging", &Console::_dragging),
+        M::constant("_panning", &Console::_panning),
+        M::object("_sprite"),
+        M::object("_format"),
+        M::object("_back"),
+        M::object("_fpsRead"),
+        M::object("_fpsReadText"),
+        M::object("_fpsInfo"),
+        M::object("_fpsInfoText0"),
+        M::object("_fpsInfoText1"),
+        M::object("_memReadText"),
+        M::object("_layerList"),
+        M::object("_logRead"),
+        M::object("_logReadText0"),
+        M::object("_logReadText1"),
+        M::constant("_logHeight", &Console::_logHeight),
+        M::object("_logBar"),
+        M::object("_logBarGlobal"),
+        M::constant("_logScroll", &Console::_logScroll),
+        M::object("_entRead"),
+        M::object("_entReadText"),
+        M::object("_debRead"),
+        M::object("_debReadText0"),
+        M::object("_debReadText1"),
+        M::object("_butRead"),
+        M::object("_butDebug"),
+        M::object("_butOutput"),
+        M::object("_butPlay"),
+        M::object("_butPause"),
+        M::object("_butStep"),
+        M::object("_bmpLogo"),
+        M::object("_entScreen"),
+        M::object("_entSelect"),
+        M::object("_entRect"),
+        M::constant("_logLines", &Console::_logLines),
+        M::object("LOG"),
+        M::object("LAYER_LIST"),
+        M::object("ENTITY_LIST"),
+        M::object("SCREEN_LIST"),
+        M::object("SELECT_LIST"),
+        M::object("WATCH_LIST"),
+    });
+    return table;
+}
+
 }  // namespace vornik::debug

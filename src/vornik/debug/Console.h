@@ -156,6 +156,10 @@ public:
     int get_height() const;
 
     std::string classPath() const override { return CLASS_PATH; }
+    /// By name: toggleKey and the properties visible, debugDraw, paused and
+    /// debug read and write; width, height and the state below read only
+    /// (its display objects and lists read as null).
+    const MemberTable& members() const override;
 
     // --- state, public for tools and tests: change it through the operations above.
     int toggleKey = DEFAULT_TOGGLE_KEY;

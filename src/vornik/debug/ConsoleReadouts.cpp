@@ -112,9 +112,13 @@ void Console::updateLog() {
 
         std::string text;
         if (count > 0 && _logLines > 0) {
-            const int first = count > _logLines ? toInt(std::floor((count - _logLines) * _logScroll + 0.5)) : 0;
             const int shown = std::min(_logLines, count);
-            for (int i = first; i < std::min(count, first + shown); ++i) {
+            // Kept inside the log whatever _logScroll holds.
+            const int first = count > _logLines
+                                  ? std::clamp(toInt(std::floor((count - _logLines) * _logScroll + 0.5)), 0,
+                                               count - shown)
+                                  : 0;
+            for (int i = first; i < first + shown; ++i) {
                 text += visiblePart(LOG[size_t(i)], textWidth);
                 text += '\n';
             }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vornik/Engine.h"
+#include "vornik/Numbers.h"
 #include "vornik/Scene.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
@@ -25,6 +26,21 @@ void LayerLabel::onClick(platform::Event& event) {
     Console& console = VNK::get_console();
     // Rebuilds the screen list without the hidden layer's entities and redraws the overlay.
     console.set_debugDraw(console.get_debugDraw());
+}
+
+const MemberTable& LayerLabel::members() const {
+    using M = Members<LayerLabel>;
+    static const MemberTable table(VisibleLabel::members(), {
+        M::field("layer", &LayerLabel::layer),
+        M::custom(
+            "count", [](const LayerLabel&, bool) { return MemberValue(); },
+            [](LayerLabel& l, const MemberValue& v, bool) {
+                if (!std::holds_alternative<int>(v) && !std::holds_alternative<double>(v)) return false;
+                l.set_count(toInt(memberNumber(v)));
+                return true;
+            }),
+    });
+    return table;
 }
 
 }  // namespace vornik::debug

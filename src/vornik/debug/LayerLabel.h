@@ -8,6 +8,8 @@ namespace vornik::debug {
 
 class LayerLabel : public VisibleLabel {
 public:
+    static constexpr const char* CLASS_PATH = "com.vornik.debug.LayerLabel";
+
     /// An entry for the layer with the count 0.
     LayerLabel(int layer, const platform::TextFormat& format);
 
@@ -19,6 +21,10 @@ public:
 
     /// The layer number.
     int layer;
+
+    std::string classPath() const override { return CLASS_PATH; }
+    /// By name: layer, and count, which can only be written (it reads as null).
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik::debug

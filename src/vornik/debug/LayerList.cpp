@@ -57,4 +57,10 @@ void LayerList::set(const std::unordered_map<int, int>& layerCounts) {
     _maskLabel->set_y(20.0 * double(layers.size()) + 5);
 }
 
+const MemberTable& LayerList::members() const {
+    using M = Members<LayerList>;
+    static const MemberTable table({M::object("_labels"), M::object("_maskLabel"), M::object("_textFormat")});
+    return table;
+}
+
 }  // namespace vornik::debug

@@ -9,13 +9,16 @@
 
 #include "platform/Display.h"
 #include "platform/TextField.h"
+#include "vornik/Reflect.h"
 #include "vornik/debug/LayerLabel.h"
 #include "vornik/debug/MaskLabel.h"
 
 namespace vornik::debug {
 
-class LayerList : public platform::Sprite {
+class LayerList : public platform::Sprite, public Reflectable {
 public:
+    static constexpr const char* CLASS_PATH = "com.vornik.debug.LayerList";
+
     explicit LayerList(int width = 250, int height = 400);
 
     /// Orders layer numbers ascending: a - b (saturated to the int range).
@@ -31,6 +34,10 @@ public:
     std::shared_ptr<MaskLabel> _maskLabel;
     /// The entries' format: the console font, size 16, white.
     platform::TextFormat _textFormat;
+
+    std::string classPath() const override { return CLASS_PATH; }
+    /// By name: _labels, _maskLabel and _textFormat, which read as null.
+    const MemberTable& members() const override;
 };
 
 }  // namespace vornik::debug

@@ -8,10 +8,14 @@ namespace vornik::debug {
 
 class MaskLabel : public VisibleLabel {
 public:
+    static constexpr const char* CLASS_PATH = "com.vornik.debug.MaskLabel";
+
     explicit MaskLabel(const platform::TextFormat& format);
 
     /// Flips the entry and makes the console draw masks exactly when it is shown.
     void onClick(platform::Event& event) override;
+
+    std::string classPath() const override { return CLASS_PATH; }
 };
 
 }  // namespace vornik::debug

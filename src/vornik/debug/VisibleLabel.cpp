@@ -34,4 +34,15 @@ bool VisibleLabel::set_display(bool value) {
 
 void VisibleLabel::onClick(platform::Event&) { set_display(!display_); }
 
+const MemberTable& VisibleLabel::members() const {
+    using M = Members<VisibleLabel>;
+    static const MemberTable table({
+        M::property("display", &VisibleLabel::get_display, &VisibleLabel::set_display, &VisibleLabel::display_),
+        M::object("active"),
+        M::object("inactive"),
+        M::object("label"),
+    });
+    return table;
+}
+
 }  // namespace vornik::debug

@@ -7,11 +7,14 @@
 #include "platform/Display.h"
 #include "platform/Event.h"
 #include "platform/TextField.h"
+#include "vornik/Reflect.h"
 
 namespace vornik::debug {
 
-class VisibleLabel : public platform::Sprite {
+class VisibleLabel : public platform::Sprite, public Reflectable {
 public:
+    static constexpr const char* CLASS_PATH = "com.vornik.debug.VisibleLabel";
+
     /// An entry in its shown state, at x 6, whose text takes `format`.
     explicit VisibleLabel(const platform::TextFormat& format);
 
@@ -26,6 +29,10 @@ public:
     std::shared_ptr<platform::Bitmap> inactive;
     /// The entry's text.
     std::shared_ptr<platform::TextField> label;
+
+    std::string classPath() const override { return CLASS_PATH; }
+    /// By name: display (read and written through set_display); the icons and the text read as null.
+    const MemberTable& members() const override;
 
 private:
     bool display_ = true;

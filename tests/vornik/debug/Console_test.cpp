@@ -1,6 +1,8 @@
 // The console's set-up: enable and the layout of both widths, the
 // background, showing and hiding, the log, the watch list and trace capture.
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -264,6 +266,52 @@ TEST_F(ConsoleTest, CapturedTracesBecomeLogLinesAndAreStillPrinted) {
     testing::internal::CaptureStdout();
     platform::Lib::trace("after");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "after\n");
+}
+
+TEST_F(ConsoleTest, MembersByName) {
+    Console& c = enable();
+    MemberValue v;
+    ASSERT_TRUE(c.getMember("toggleKey", v));
+    EXPECT_EQ(v, MemberValue(192));
+    EXPECT_TRUE(c.setMember("paused", true));
+    EXPECT_TRUE(c.get_paused());
+    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(c.setMember("debugDraw", false));
+    EXPECT_FALSE(c.get_debugDraw());
+    ASSERT_TRUE(c.getMember("width", v));
+    EXPECT_EQ(v, MemberValue(704));
+    EXPECT_FALSE(c.setMember("_enabled", false));  // state reads, but is changed only by the console
+    EXPECT_TRUE(c._enabled);
+    ASSERT_TRUE(c.getMember("LOG", v));
+    EXPECT_EQ(v, MemberValue());
+    EXPECT_FALSE(c.setMember("_sprite", MemberValue()));
+    std::vector<std::string> names;
+    c.memberNames(names);
+    EXPECT_EQ(names.front(), "toggleKey");
+    EXPECT_EQ(names.back(), "WATCH_LIST");
+    EXPECT_EQ(c.classPath(), "com.vornik.debug.Console");
+
+    vornik::debug::LayerLabel label(4, c._format);
+    EXPECT_TRUE(label.setMember("count", 9));
+    EXPECT_EQ(label.label->get_text(), "Layer 4 [9]");
+    ASSERT_TRUE(label.getMember("count", v));
+    EXPECT_EQ(v, MemberValue());
+    EXPECT_TRUE(label.setMember("display", false));
+    EXPECT_EQ(label.inactive->parent(), &label);
+    ASSERT_TRUE(label.getMember("layer", v));
+    EXPECT_EQ(v, MemberValue(4));
+}
+
+TEST_F(ConsoleTest, AnyScrollPositionShowsLinesOfTheLog) {
+    Console& c = enable();
+    for (int i = 0; i < 60; ++i) c.log({i});
+    c.set_paused(true);
+    c.set_debug(false);
+    for (double scroll : {-1.0, 2.0, std::nan("")}) {
+        c._logScroll = scroll;
+        c.updateLog();
+        EXPECT_EQ(std::count(c._logReadText1->get_text().begin(), c._logReadText1->get_text().end(), '\n'), 39);
+    }
 }
 
 TEST(TraceCaptureValues, NamesAndCreationByName) {
