@@ -60,7 +60,10 @@ public:
         switch (show_) {
             case Show::Buffer:
             case Show::Raster: frame.rasterize(); break;
-            case Show::List: frame.vertices(), frame.indices(); break;
+            case Show::List:
+                frame.vertices();
+                frame.indices();
+                break;
             case Show::Sdl:
                 lists_->draw(frame);
                 SDL_RenderPresent(renderer_);
