@@ -31,15 +31,15 @@ std::shared_ptr<AtlasRegion> Atlas::loadImageAsRegion(const AtlasDataType& sourc
     return data->createRegion(platform::Rectangle(0, 0, data->width, data->height));
 }
 
-void Atlas::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"_data", "width", "height"}) out.emplace_back(n);
-}
-
-bool Atlas::getMember(std::string_view name, MemberValue& out, bool) const {
-    if (name == "width") return out = get_width(), true;
-    if (name == "height") return out = get_height(), true;
-    if (name == "_data") return out = std::monostate{}, true;
-    return false;
+const MemberTable& Atlas::members() const {
+    using M = Members<Atlas>;
+    static const MemberTable table({
+        M::field("smooth", &Atlas::smooth),
+        M::constant("_data", &Atlas::_data),
+        M::property("width", &Atlas::get_width),
+        M::property("height", &Atlas::get_height),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics::atlas

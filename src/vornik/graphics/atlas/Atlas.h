@@ -37,8 +37,7 @@ public:
     const std::shared_ptr<AtlasData>& data() const { return _data; }
 
     std::string classPath() const override { return "com.vornik.graphics.atlas.Atlas"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 
 protected:
     std::shared_ptr<AtlasData> _data;

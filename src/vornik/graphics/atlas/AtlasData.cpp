@@ -7,7 +7,6 @@
 #include "platform/Display.h"
 #include "vornik/Scene.h"
 #include "vornik/VNK.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/atlas/Atlas.h"
 #include "vornik/graphics/atlas/AtlasRegion.h"
 
@@ -197,46 +196,37 @@ std::span<const double> AtlasData::queued(bool smooth) const {
                   : std::span<const double>(_data).first(size_t(_dataIndex));
 }
 
-void AtlasData::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"width", "height", "_name", "_layerIndex", "_renderFlags", "_flagRGB", "_flagAlpha",
-                          "_tilesheet", "_data", "_dataIndex", "_smoothData", "_smoothDataIndex", "_rects", "alpha",
-                          "rgb", "blend"})
-        out.emplace_back(n);
-}
-
-bool AtlasData::getMember(std::string_view name, MemberValue& out, bool) const {
-    if (name == "width") return out = width, true;
-    if (name == "height") return out = height, true;
-    if (name == "_name") return out = _name, true;
-    if (name == "_layerIndex") return out = _layerIndex, true;
-    if (name == "_renderFlags") return out = _renderFlags, true;
-    if (name == "_flagRGB") return out = _flagRGB, true;
-    if (name == "_flagAlpha") return out = _flagAlpha, true;
-    if (name == "_dataIndex") return out = _dataIndex, true;
-    if (name == "_smoothDataIndex") return out = _smoothDataIndex, true;
-    if (name == "alpha") return out = get_alpha(), true;
-    if (name == "rgb") return out = get_rgb(), true;
-    if (name == "blend") return out = get_blend(), true;
-    // Object-valued members exist but have no by-name value form.
-    if (name == "_tilesheet" || name == "_data" || name == "_smoothData" || name == "_rects")
-        return out = std::monostate{}, true;
-    return false;
-}
-
-bool AtlasData::setMember(std::string_view name, const MemberValue& value, bool) {
-    if (name == "alpha" || name == "rgb") {
-        const bool* b = std::get_if<bool>(&value);
-        if (!b) return false;
-        name == "alpha" ? set_alpha(*b) : set_rgb(*b);
-        return true;
-    }
-    double v = 0;
-    if (!member::number(value, v)) return false;
-    if (name == "blend") return set_blend(toInt(v)), true;
-    if (name == "width") return width = toInt(v), true;
-    if (name == "height") return height = toInt(v), true;
-    if (name == "_layerIndex") return _layerIndex = toInt(v), true;
-    return false;
+const MemberTable& AtlasData::members() const {
+    using M = Members<AtlasData>;
+    static const MemberTable table({
+        M::constant("BLEND_NONE", &AtlasData::BLEND_NONE),
+        M::constant("BLEND_ADD", &AtlasData::BLEND_ADD),
+        M::constant("BLEND_NORMAL", &AtlasData::BLEND_NORMAL),
+        M::constant("BLEND_MULTIPLY", &AtlasData::BLEND_MULTIPLY),
+        M::constant("BLEND_SCREEN", &AtlasData::BLEND_SCREEN),
+        M::constant("active", &AtlasData::active),
+        M::object("_scene"),
+        M::object("_dataPool"),
+        M::field("_uniqueId", &AtlasData::_uniqueId),
+        M::field("width", &AtlasData::width),
+        M::field("height", &AtlasData::height),
+        M::constant("_name", &AtlasData::_name),
+        M::field("_layerIndex", &AtlasData::_layerIndex),
+        // The flags and the batch counts change together through the accessors only.
+        M::constant("_renderFlags", &AtlasData::_renderFlags),
+        M::constant("_flagRGB", &AtlasData::_flagRGB),
+        M::constant("_flagAlpha", &AtlasData::_flagAlpha),
+        M::object("_tilesheet"),
+        M::object("_data"),
+        M::constant("_dataIndex", &AtlasData::_dataIndex),
+        M::object("_smoothData"),
+        M::constant("_smoothDataIndex", &AtlasData::_smoothDataIndex),
+        M::object("_rects"),
+        M::property("alpha", &AtlasData::get_alpha, &AtlasData::set_alpha),
+        M::property("rgb", &AtlasData::get_rgb, &AtlasData::set_rgb),
+        M::property("blend", &AtlasData::get_blend, &AtlasData::set_blend),
+    });
+    return table;
 }
 
 // ---------------------------------------------------------------- AtlasDataType

@@ -109,9 +109,7 @@ public:
     std::span<const double> queued(bool smooth) const;
 
     std::string classPath() const override { return "com.vornik.graphics.atlas.AtlasData"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     /// Room for one record in the batch chosen by smooth (this atlas data becomes active).

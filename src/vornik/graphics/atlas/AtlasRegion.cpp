@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "vornik/Numbers.h"
-#include "vornik/graphics/MemberAccess.h"
 #include "vornik/graphics/atlas/AtlasData.h"
 
 namespace vornik::graphics::atlas {
@@ -70,27 +69,17 @@ std::string AtlasRegion::toString() const {
            std::to_string(tileIndex) + "]";
 }
 
-void AtlasRegion::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"rotated", "tileIndex", "_rect", "_parent", "width", "height"}) out.emplace_back(n);
-}
-
-bool AtlasRegion::getMember(std::string_view name, MemberValue& out, bool) const {
-    if (name == "rotated") return out = rotated, true;
-    if (name == "tileIndex") return out = tileIndex, true;
-    if (name == "width") return out = get_width(), true;
-    if (name == "height") return out = get_height(), true;
-    if (name == "_rect" || name == "_parent") return out = std::monostate{}, true;
-    return false;
-}
-
-bool AtlasRegion::setMember(std::string_view name, const MemberValue& value, bool) {
-    if (name == "rotated") {
-        const bool* b = std::get_if<bool>(&value);
-        return b && (rotated = *b, true);
-    }
-    double v = 0;
-    if (name == "tileIndex") return member::number(value, v) && (tileIndex = toInt(v), true);
-    return false;
+const MemberTable& AtlasRegion::members() const {
+    using M = Members<AtlasRegion>;
+    static const MemberTable table({
+        M::field("rotated", &AtlasRegion::rotated),
+        M::field("tileIndex", &AtlasRegion::tileIndex),
+        M::object("_rect"),
+        M::constant("_parent", &AtlasRegion::_parent),
+        M::property("width", &AtlasRegion::get_width),
+        M::property("height", &AtlasRegion::get_height),
+    });
+    return table;
 }
 
 }  // namespace vornik::graphics::atlas

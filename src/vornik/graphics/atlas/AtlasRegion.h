@@ -55,9 +55,7 @@ public:
     std::string toString() const;
 
     std::string classPath() const override { return "com.vornik.graphics.atlas.AtlasRegion"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     platform::Rectangle _rect;

@@ -81,14 +81,10 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
     return atlas;
 }
 
-void TextureAtlas::memberNames(std::vector<std::string>& out) const {
-    out.emplace_back("_regions");
-    Atlas::memberNames(out);
-}
-
-bool TextureAtlas::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "_regions") return out = std::monostate{}, true;
-    return Atlas::getMember(name, out, property);
+const MemberTable& TextureAtlas::members() const {
+    using M = Members<TextureAtlas>;
+    static const MemberTable table(Atlas::members(), {M::object("_regions")});
+    return table;
 }
 
 }  // namespace vornik::graphics::atlas

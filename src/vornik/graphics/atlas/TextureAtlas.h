@@ -38,8 +38,7 @@ public:
     static std::shared_ptr<TextureAtlas> loadTexturePacker(const std::string& file);
 
     std::string classPath() const override { return "com.vornik.graphics.atlas.TextureAtlas"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 
 private:
     std::map<std::string, std::shared_ptr<AtlasRegion>> _regions;

@@ -26,14 +26,10 @@ void TileAtlas::prepare(int tileWidth, int tileHeight, int tileMarginWidth, int 
     }
 }
 
-void TileAtlas::memberNames(std::vector<std::string>& out) const {
-    out.emplace_back("_regions");
-    Atlas::memberNames(out);
-}
-
-bool TileAtlas::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "_regions") return out = std::monostate{}, true;
-    return Atlas::getMember(name, out, property);
+const MemberTable& TileAtlas::members() const {
+    using M = Members<TileAtlas>;
+    static const MemberTable table(Atlas::members(), {M::object("_regions")});
+    return table;
 }
 
 }  // namespace vornik::graphics::atlas

@@ -24,8 +24,7 @@ public:
     int regionCount() const { return int(_regions.size()); }
 
     std::string classPath() const override { return "com.vornik.graphics.atlas.TileAtlas"; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
+    const MemberTable& members() const override;
 
 private:
     std::vector<std::shared_ptr<AtlasRegion>> _regions;

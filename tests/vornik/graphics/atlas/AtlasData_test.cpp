@@ -202,3 +202,31 @@ TEST_F(AtlasDataTest, TheDefaultSmoothingIsReadAtEachDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AtlasDataTest, MembersByName) {
+    auto data = AtlasData::create(bitmap(), "named");
+    std::vector<std::string> names;
+    data->memberNames(names);
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 9, names.begin() + 13),
+              (std::vector<std::string>{"width", "height", "_name", "_layerIndex"}));
+    MemberValue v;
+    EXPECT_TRUE(data->getMember("_name", v));
+    EXPECT_EQ(std::get<std::string>(v), "named");
+    EXPECT_TRUE(data->setMember("blend", AtlasData::BLEND_SCREEN));  // through the setter
+    EXPECT_EQ(data->get_blend(), AtlasData::BLEND_SCREEN);
+    EXPECT_TRUE(data->setMember("rgb", false));
+    EXPECT_EQ(data->get_rgb(), false);
+    EXPECT_FALSE(data->setMember("_dataIndex", 5));  // the batches keep their counts
+
+    auto region = data->createRegion(Rectangle(0, 0, 3, 2));
+    EXPECT_TRUE(region->setMember("rotated", true));
+    EXPECT_TRUE(region->rotated);
+    EXPECT_TRUE(region->getMember("_parent", v));
+    EXPECT_EQ(std::get<std::string>(v), "com.vornik.graphics.atlas.AtlasData");
+    EXPECT_TRUE(region->getMember("width", v));
+    EXPECT_EQ(memberNumber(v), 3);
+}
+
+}  // namespace
