@@ -18,7 +18,10 @@ int wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::u
 
 Masklist::Masklist(std::vector<std::shared_ptr<Hitbox>> masks) {
     setKind(CLASS_ID);
+    _masks.reserve(masks.size());
+    _deferUpdate = true;
     for (auto& m : masks) add(std::move(m));
+    _deferUpdate = false;
     update();  // an empty list has empty bounds too
 }
 
@@ -82,7 +85,9 @@ std::shared_ptr<Hitbox> Masklist::getMask(int index) const {
 }
 
 Entity* Masklist::set_parent(Entity* value) {
+    _deferUpdate = true;
     for (const auto& m : _masks) m->set_parent(value);
+    _deferUpdate = false;
     return Hitbox::set_parent(value);
 }
 
@@ -101,6 +106,7 @@ bool Masklist::collideMasklist(Mask& other) {
 }
 
 void Masklist::update() {
+    if (_deferUpdate) return;
     std::int64_t minX = std::numeric_limits<int>::max(), minY = minX;
     std::int64_t maxX = std::numeric_limits<int>::min(), maxY = maxX;
     for (const auto& m : _masks) {

@@ -57,6 +57,10 @@ private:
     static int position(int index, int n);
 
     std::vector<std::shared_ptr<Hitbox>> _masks;
+    /// Set while members are added or given a parent in bulk: the update each
+    /// member asks of the list waits, and the list updates once at the end
+    /// (so that n members cost n steps, not n * n).
+    bool _deferUpdate = false;
 };
 
 }  // namespace vornik::masks
