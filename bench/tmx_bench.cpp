@@ -5,6 +5,7 @@
 //   BM_LoadMap/<encoding>   MapData::fromString + TmxMap: parse, read, decode
 //   BM_ParseXml/<encoding>  pugixml load_buffer of the same document
 //   BM_LoadEntity           the zlib map, then TmxEntity: loadGraphic + loadMask
+//   BM_LoadObjectMask/<n>   TmxEntity::loadObjectMask over a group of n boxes (linear in n)
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -111,5 +112,20 @@ void BM_LoadEntity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadEntity)->Unit(benchmark::kMillisecond);
+
+void BM_LoadObjectMask(benchmark::State& state) {
+    std::string text = "<map width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"16\"><objectgroup name=\"objects\">";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += "<object x=\"" + std::to_string(i % 997) + "\" y=\"" + std::to_string(i / 997) + "\" width=\"8\" height=\"8\"/>";
+    text += "</objectgroup></map>";
+    auto map = std::make_shared<vornik::tmx::TmxMap>(vornik::tmx::MapData::fromString(text));
+    for (auto _ : state) {
+        auto entity = std::make_shared<vornik::tmx::TmxEntity>(map);
+        entity->loadObjectMask();
+        benchmark::DoNotOptimize(entity->width);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadObjectMask)->RangeMultiplier(4)->Range(1000, 16000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

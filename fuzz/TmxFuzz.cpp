@@ -46,6 +46,7 @@ void loadAll(std::shared_ptr<vornik::tmx::TmxMap> map) {
         (void)entity->loadMask(name);
         entity->loadSlopedMask(name);
     }
+    for (const std::string& name : map->objectGroups.keys()) entity->loadObjectMask(name);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "platform/geom.h"
+#include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/masks/Circle.h"
 #include "vornik/masks/Grid.h"
+#include "vornik/masks/Masklist.h"
 #include "vornik/masks/SlopedGrid.h"
 #include "vornik/tmx/Xml.h"
 
@@ -122,6 +125,22 @@ void TmxEntity::loadSlopedMask(const std::string& layerName, const std::string& 
             grid->setTile(column, row, *kind, real(gid, "slope"), real(gid, "yOffset"));
     });
     takeGridMask(std::move(grid), maskType);
+}
+
+void TmxEntity::loadObjectMask(const std::string& groupName, const std::string& maskType) {
+    const TmxObjectGroup* group = map->getObjectGroup(groupName);
+    if (!group) return;
+    std::vector<std::shared_ptr<masks::Hitbox>> shapes;
+    shapes.reserve(group->objects.size());
+    for (const TmxObject& object : group->objects) shapes.push_back(shapeMask(object));
+    set_mask(std::make_shared<masks::Masklist>(std::move(shapes)));
+    set_type(maskType);
+}
+
+std::shared_ptr<masks::Hitbox> TmxEntity::shapeMask(const TmxObject& object) {
+    if (object.ellipse)
+        return std::make_shared<masks::Circle>(toInt(std::min(object.width, object.height) * 0.5), object.x, object.y);
+    return std::make_shared<masks::Hitbox>(object.width, object.height, object.x, object.y);
 }
 
 void TmxEntity::takeGridMask(MaskPtr mask, const std::string& maskType) {

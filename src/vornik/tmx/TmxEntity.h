@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vornik/Entity.h"
+#include "vornik/masks/Hitbox.h"
 #include "vornik/tmx/TmxMap.h"
 #include "vornik/tmx/TmxVec4.h"
 
@@ -55,6 +56,15 @@ public:
     /// names no kind stays empty), with the reals "slope" and "yOffset" (NaN when absent).
     virtual void loadSlopedMask(const std::string& layerName = "collide", const std::string& maskType = "solid",
                                 const std::vector<int>& skipList = {});
+    /// Makes the named object group the entity's Masklist mask, of type
+    /// maskType, of new shapes of its objects (shapeMask). The entity's
+    /// size and origin follow the list's bounds.
+    virtual void loadObjectMask(const std::string& groupName = "objects", const std::string& maskType = "solidObject");
+
+    /// A new collision shape of an object, at its map position: for an
+    /// ellipse a circle of half its smaller side touching its left and top
+    /// edges, else a box of its size.
+    static std::shared_ptr<masks::Hitbox> shapeMask(const TmxObject& object);
 
     std::string classPath() const override { return CLASS_PATH; }
     void memberNames(std::vector<std::string>& out) const override;

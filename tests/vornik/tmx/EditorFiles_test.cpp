@@ -9,7 +9,9 @@
 #include "platform/Assets.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Graphiclist.h"
+#include "vornik/masks/Circle.h"
 #include "vornik/masks/Grid.h"
+#include "vornik/masks/Masklist.h"
 #include "vornik/masks/SlopedGrid.h"
 #include "vornik/tmx/TmxEntity.h"
 
@@ -152,6 +154,15 @@ TEST_F(EditorFiles, CollisionLayers) {
     EXPECT_EQ(sloped->getTile(8, 0).type, vornik::masks::TileType::AboveSlope);  // gid 25
     EXPECT_EQ(sloped->getTile(8, 0).slope, 0.5);
     EXPECT_EQ(sloped->getTile(9, 0).type, vornik::masks::TileType::Solid);
+
+    arena->loadObjectMask();
+    auto objects = std::dynamic_pointer_cast<vornik::masks::Masklist>(arena->get_mask());
+    ASSERT_EQ(objects->get_count(), 4);
+    EXPECT_EQ(std::dynamic_pointer_cast<vornik::masks::Circle>(objects->getMask(1))->get_radius(), 10);
+    // The bounds run from the spawn box at (40, 32) to the tile object's box, 300 + 32 down.
+    EXPECT_EQ(arena->originX, -40);
+    EXPECT_EQ(arena->originY, -32);
+    EXPECT_EQ(arena->height, 300);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "vornik/graphics/Graphiclist.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/masks/Circle.h"
 #include "vornik/masks/Grid.h"
+#include "vornik/masks/Masklist.h"
 #include "vornik/masks/SlopedGrid.h"
 
 using platform::BitmapData;
@@ -239,6 +241,64 @@ TEST_F(TmxEntityTest, LoadSlopedMaskTakesTileKindsFromTileProperties) {
     auto none = entityOf(COLLIDE);
     none->loadSlopedMask("nothing");
     EXPECT_EQ(none->get_mask(), nullptr);
+}
+
+const char* const OBJECTS = R"(<map width="4" height="4" tilewidth="16" tileheight="16">
+ <layer name="collide" width="1" height="1"><data encoding="csv">1</data></layer>
+ <objectgroup name="objects">
+  <object x="0" y="0" width="10" height="10"/>
+  <object x="20" y="5" width="5" height="5"/>
+  <object name="pool" x="10" y="40" width="30" height="20"><ellipse/></object>
+  <object x="3" y="3" width="3" height="3"><ellipse/></object>
+ </objectgroup>
+ <objectgroup name="empty"/>
+</map>)";
+
+TEST_F(TmxEntityTest, LoadObjectMaskMakesAListOfTheObjectsShapes) {
+    auto e = entityOf(OBJECTS);
+    e->loadMask();
+    e->loadObjectMask();
+    auto list = std::dynamic_pointer_cast<vornik::masks::Masklist>(e->get_mask());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(e->get_type(), "solidObject");
+    ASSERT_EQ(list->get_count(), 4);
+    auto pool = std::dynamic_pointer_cast<vornik::masks::Circle>(list->getMask(2));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->get_radius(), 10);
+    EXPECT_EQ(pool->get_x(), 10);  // its box touches the object's left and top edges
+    EXPECT_EQ(pool->get_y(), 40);
+    EXPECT_EQ(std::dynamic_pointer_cast<vornik::masks::Circle>(list->getMask(3))->get_radius(), 1);
+    // The entity's box is the list's bounds.
+    EXPECT_EQ(e->originX, 0);
+    EXPECT_EQ(e->originY, 0);
+    EXPECT_EQ(e->width, 30);
+    EXPECT_EQ(e->height, 60);
+
+    // A box in the gap between the two boxes overlaps the bounds but no shape.
+    auto probe = std::make_shared<vornik::Entity>(12, 2);
+    probe->set_mask(std::make_shared<vornik::masks::Hitbox>(4, 4));
+    EXPECT_FALSE(list->collide(*probe->get_mask()));
+    probe->x = 8;
+    EXPECT_TRUE(list->collide(*probe->get_mask()));
+
+    // Each entity gets shapes of its own.
+    auto other = entityOf(OBJECTS);
+    other->map = e->map;
+    other->loadObjectMask("objects", "walls");
+    auto otherList = std::dynamic_pointer_cast<vornik::masks::Masklist>(other->get_mask());
+    EXPECT_NE(otherList->getMask(0), list->getMask(0));
+    EXPECT_EQ(otherList->getMask(0)->get_parent(), other.get());
+    EXPECT_EQ(list->getMask(0)->get_parent(), e.get());
+
+    auto empty = entityOf(OBJECTS);
+    empty->loadObjectMask("empty", "none");
+    EXPECT_EQ(std::dynamic_pointer_cast<vornik::masks::Masklist>(empty->get_mask())->get_count(), 0);
+    EXPECT_EQ(empty->get_type(), "none");
+
+    auto missing = entityOf(OBJECTS);
+    missing->loadObjectMask("nothing");
+    EXPECT_EQ(missing->get_mask(), nullptr);
+    EXPECT_EQ(missing->get_type(), "");
 }
 
 TEST_F(TmxEntityTest, EntitiesShareAMapAndLoadOneFromAnAsset) {
