@@ -17,7 +17,7 @@ namespace vornik::tmx {
 
 namespace {
 
-/// The largest picture a tile map may draw into (256 MiB of pixels): a map
+/// The largest picture a tile map may draw into (2^26 pixels, 256 MiB): a map
 /// that declares more is refused rather than allocated.
 constexpr int64_t MAX_TILEMAP_PIXELS = int64_t(1) << 26;
 
