@@ -35,7 +35,9 @@ void readAll(const vornik::tmx::TmxMap& map) {
 /// tile-set picture of 4 × 4 tiles of the map's tile size. Skipped for maps
 /// too large to load quickly: a run must stay fast.
 void loadAll(std::shared_ptr<vornik::tmx::TmxMap> map) {
-    if (int64_t(map->width) * map->height > 1 << 16 || int64_t(map->fullWidth) * map->fullHeight > 1 << 22) return;
+    if (int64_t(map->width) * map->height > 1 << 16 || int64_t(map->fullWidth) * map->fullHeight > 1 << 22 ||
+        map->tileWidth > 1024 || map->tileHeight > 1024)
+        return;
     vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
     vornik::VNK::removeBitmap("fuzz-tiles.png");
     platform::Assets::setBitmapData("fuzz-tiles.png", std::make_shared<platform::BitmapData>(
