@@ -16,10 +16,13 @@ struct TmxError : std::runtime_error {
 namespace limits {
 /// Bytes of document text.
 inline constexpr std::size_t DOCUMENT_BYTES = std::size_t(16) << 20;
-/// Cells of one layer: its declared width × height, and the ids its data holds.
+/// Cells of one layer or map: its declared width × height.
 inline constexpr int64_t LAYER_CELLS = int64_t(1) << 24;
-/// Cells of all layers of one document together.
-inline constexpr int64_t DOCUMENT_CELLS = int64_t(1) << 25;
+/// Cells that the data of all layers of one document (or one call of a
+/// decoder) may hold together, each row counting as ROW_CELLS more: a row
+/// costs memory of its own, so data of many short rows is bounded too.
+inline constexpr int64_t DATA_CELLS = int64_t(1) << 25;
+inline constexpr int64_t ROW_CELLS = 8;
 }  // namespace limits
 
 /// Tile-map editors keep the flip flags of a cell in the top four bits of its

@@ -20,19 +20,21 @@ struct DecodeError {
     std::string what;
 };
 
-/// How many more cells the data being decoded may hold.
+/// How many more cells the data being decoded may hold (limits::DATA_CELLS).
 struct CellBudget {
     int64_t left;
-    const char* of;
+    const char* whose;  // "the data", "the layers of the document"
 
     void take(int64_t cells) {
         if (cells > left)
-            throw DecodeError{"the data holds more than " + std::to_string(left) + " cells, the limit of " + of};
+            throw DecodeError{std::string(whose) + " hold more than " + std::to_string(limits::DATA_CELLS) +
+                              " cells (each row counting as " + std::to_string(limits::ROW_CELLS) + " more)"};
         left -= cells;
     }
+    void takeRows(int64_t rows, int64_t cellsEach) { take(rows * (cellsEach + limits::ROW_CELLS)); }
 };
 
-CellBudget layerBudget() { return {limits::LAYER_CELLS, "one layer"}; }
+CellBudget callBudget() { return {limits::DATA_CELLS, "the data"}; }
 
 // ------------------------------------------------------------------ base64
 
@@ -141,7 +143,7 @@ TileRows rowsOfIds(const std::vector<uint8_t>& bytes, int rowLength, CellBudget&
     if (bytes.size() % rowBytes != 0)
         throw DecodeError{"the data ends inside a row: " + std::to_string(bytes.size()) +
                           " bytes do not make whole rows of " + std::to_string(rowLength) + " ids"};
-    budget.take(int64_t(bytes.size() / 4));
+    budget.takeRows(int64_t(bytes.size() / rowBytes), rowLength);
     TileRows rows(bytes.size() / rowBytes);
     const uint8_t* p = bytes.data();
     for (auto& row : rows) {
@@ -158,7 +160,10 @@ TileRows rowsOfIds(const std::vector<uint8_t>& bytes, int rowLength, CellBudget&
 TileRows base64Rows(std::string_view text, int rowLength, bool zlibCompressed, CellBudget& budget,
                     int64_t expectedCells = 0) {
     std::vector<uint8_t> bytes = decodeBase64(text);
-    if (zlibCompressed) bytes = inflateZlib(bytes, size_t(budget.left) * 4, size_t(expectedCells) * 4);
+    if (zlibCompressed) {
+        const int64_t mostIds = std::min(budget.left, limits::LAYER_CELLS);
+        bytes = inflateZlib(bytes, size_t(mostIds) * 4, size_t(expectedCells) * 4);
+    }
     return rowsOfIds(bytes, rowLength, budget);
 }
 
@@ -171,7 +176,7 @@ TileRows csvRows(std::string_view text, CellBudget& budget) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) {
             const auto fields = size_t(std::count(line.begin(), line.end(), ',')) + 1;
-            budget.take(int64_t(fields));
+            budget.takeRows(1, int64_t(fields));
             std::vector<int>& row = rows.emplace_back();
             row.reserve(fields);
             for (size_t start = 0; start <= line.size();) {
@@ -210,11 +215,12 @@ TileRows readData(const detail::Element& data, int width, int height, CellBudget
     TileRows rows;
     int counter = width;
     data.forEach("tile", [&](const detail::Element& tile) {
-        budget.take(1);
         if (++counter >= width) {
+            budget.takeRows(1, 0);
             rows.emplace_back().reserve(size_t(std::max(width, 0)));
             counter = 0;
         }
+        budget.take(1);
         const auto gid = tile.attribute("gid");
         rows.back().push_back(gid ? detail::parseGid(*gid) : 0);
     });
@@ -246,17 +252,13 @@ TmxLayer::TmxLayer(const detail::Element& e, TmxMap& owner) : map(&owner) {
     e.forEach("properties", [&](const detail::Element& p) { properties.extend(p); });
     const auto data = e.child("data");
     if (!data) return;
-    int64_t& documentLeft = e.document().cellsLeft;
-    CellBudget budget = documentLeft < limits::LAYER_CELLS
-                            ? CellBudget{documentLeft, "the layers of one document"}
-                            : layerBudget();
-    const int64_t before = budget.left;
+    CellBudget budget{e.document().cellsLeft, "the layers of the document"};
     try {
         tileGIDs = readData(*data, width, height, budget);
     } catch (const DecodeError& err) {
         data->fail("of layer \"" + name + "\": " + err.what);
     }
-    documentLeft -= before - budget.left;
+    e.document().cellsLeft = budget.left;
 }
 
 std::string TmxLayer::toCsv(const TmxTileSet* ownerSet) const {
@@ -280,14 +282,14 @@ platform::ByteArray TmxLayer::base64ToByteArray(std::string_view text) {
 
 TileRows TmxLayer::base64ToArray(std::string_view text, int rowLength, bool zlibCompressed) {
     return standalone([&] {
-        CellBudget budget = layerBudget();
+        CellBudget budget = callBudget();
         return base64Rows(text, rowLength, zlibCompressed, budget);
     });
 }
 
 TileRows TmxLayer::csvToArray(std::string_view text) {
     return standalone([&] {
-        CellBudget budget = layerBudget();
+        CellBudget budget = callBudget();
         return csvRows(text, budget);
     });
 }

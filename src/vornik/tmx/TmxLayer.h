@@ -57,8 +57,9 @@ public:
     static platform::ByteArray base64ToByteArray(std::string_view text);
     /// Decodes base64 text (inflating it as one zlib stream when asked) into
     /// rows of rowLength ids. Throws TmxError when rowLength is below 1, when
-    /// the data ends inside a row, or when the stream is broken, truncated,
-    /// followed by more bytes or inflates beyond limits::LAYER_CELLS ids.
+    /// the data ends inside a row, when the stream is broken, truncated,
+    /// followed by more bytes or inflates beyond limits::LAYER_CELLS ids, and
+    /// when the rows hold more than limits::DATA_CELLS.
     static TileRows base64ToArray(std::string_view text, int rowLength, bool zlibCompressed);
     /// One row per non-empty line (a line may end with "\r"), one id per
     /// comma-separated field; a field without a number reads 0.

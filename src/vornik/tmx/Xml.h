@@ -27,8 +27,8 @@ public:
     /// The first child element of the document with that name; throws when there is none.
     pugi::xml_node root(const char* name) const;
 
-    /// Cells still allowed in the document's layers.
-    mutable int64_t cellsLeft = limits::DOCUMENT_CELLS;
+    /// Cells still allowed in the data of the document's layers (limits::DATA_CELLS).
+    mutable int64_t cellsLeft = limits::DATA_CELLS;
 
 private:
     std::string text_;

@@ -159,6 +159,13 @@ TEST(TmxLayer, Base64ToArray) {
     }
 }
 
+TEST(TmxLayer, ManyShortRowsAreBoundedLikeManyCells) {
+    // 3,728,274 ids in rows of one: with 8 cells' worth for each row that is more than the 2^25 cells allowed.
+    const std::string zeros(19884128, 'A');
+    EXPECT_EQ(thrownMessage([&] { TmxLayer::base64ToArray(zeros, 1, false); }),
+              "TmxLayer - the data hold more than 33554432 cells (each row counting as 8 more)");
+}
+
 TEST(TmxLayer, CsvToArray) {
     const std::pair<const char*, TileRows> cases[] = {
         {"1,2,3,", {{1, 2, 3, 0}}},                         // a trailing comma gives a trailing 0
