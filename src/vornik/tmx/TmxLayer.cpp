@@ -60,21 +60,34 @@ std::string describe(char c) {
 }
 
 std::vector<uint8_t> decodeBase64(std::string_view text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3 + 2);
+    std::vector<uint8_t> out(text.size() / 4 * 3 + 2);
+    uint8_t* o = out.data();
+    const auto value = [&](size_t i) { return BASE64[static_cast<unsigned char>(text[i])]; };
     uint32_t group = 0;
     int have = 0;     // characters of the current group
     int padding = 0;  // "=" seen
     for (size_t i = 0; i < text.size(); ++i) {
-        const int8_t v = BASE64[static_cast<unsigned char>(text[i])];
+        // Whole groups of four alphabet characters, the common case, decode at once.
+        if (have == 0 && padding == 0) {
+            for (; i + 4 <= text.size(); i += 4) {
+                const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+                if ((a | b | c | d) < 0) break;
+                const uint32_t g = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+                *o++ = uint8_t(g >> 16);
+                *o++ = uint8_t(g >> 8);
+                *o++ = uint8_t(g);
+            }
+            if (i == text.size()) break;
+        }
+        const int8_t v = value(i);
         if (v >= 0) {
             if (padding > 0)
                 throw DecodeError{"base64 text goes on after its \"=\" padding, at position " + std::to_string(i)};
             group = group << 6 | uint32_t(v);
             if (++have == 4) {
-                out.push_back(uint8_t(group >> 16));
-                out.push_back(uint8_t(group >> 8));
-                out.push_back(uint8_t(group));
+                *o++ = uint8_t(group >> 16);
+                *o++ = uint8_t(group >> 8);
+                *o++ = uint8_t(group);
                 have = 0;
                 group = 0;
             }
@@ -87,11 +100,12 @@ std::vector<uint8_t> decodeBase64(std::string_view text) {
         }
     }
     if (have == 1) throw DecodeError{"base64 text ends with a single character left over"};
-    if (have == 2) out.push_back(uint8_t(group >> 4));
+    if (have == 2) *o++ = uint8_t(group >> 4);
     if (have == 3) {
-        out.push_back(uint8_t(group >> 10));
-        out.push_back(uint8_t(group >> 2));
+        *o++ = uint8_t(group >> 10);
+        *o++ = uint8_t(group >> 2);
     }
+    out.resize(size_t(o - out.data()));
     return out;
 }
 
