@@ -4,6 +4,7 @@
 //
 //   BM_LoadMap/<encoding>   MapData::fromString + TmxMap: parse, read, decode
 //   BM_ParseXml/<encoding>  pugixml load_buffer of the same document
+//   BM_Uncompress           zlib's uncompress of the zlib layer's stream alone
 //   BM_LoadEntity           the zlib map, then TmxEntity: loadGraphic + loadMask
 //   BM_LoadObjectMask/<n>   TmxEntity::loadObjectMask over a group of n boxes (linear in n)
 
@@ -40,14 +41,33 @@ std::string base64(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-/// A map of SIZE x SIZE 16-pixel cells, gids 0 to 63 in a fixed pattern, one layer in the encoding.
-std::string document(Encoding encoding) {
+/// SIZE x SIZE gids 0 to 63 in a fixed pattern.
+std::vector<uint32_t> cells() {
     std::vector<uint32_t> gids(SIZE * SIZE);
     uint32_t s = 12345;
     for (uint32_t& g : gids) {
         s = s * 1664525u + 1013904223u;
         g = (s >> 8) % 64;
     }
+    return gids;
+}
+
+/// The cells as little-endian bytes, zlib-compressed when asked.
+std::vector<uint8_t> bytesOf(const std::vector<uint32_t>& gids, bool zlib) {
+    std::vector<uint8_t> bytes(gids.size() * 4);
+    for (size_t i = 0; i < gids.size(); ++i)
+        for (int b = 0; b < 4; ++b) bytes[i * 4 + size_t(b)] = uint8_t(gids[i] >> (8 * b));
+    if (!zlib) return bytes;
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::vector<uint8_t> packed(size);
+    compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_DEFAULT_COMPRESSION);
+    packed.resize(size);
+    return packed;
+}
+
+/// A map of SIZE x SIZE 16-pixel cells, one layer of cells() in the encoding.
+std::string document(Encoding encoding) {
+    const std::vector<uint32_t> gids = cells();
     std::string data;
     if (encoding == CSV) {
         data = "<data encoding=\"csv\">\n";
@@ -59,16 +79,7 @@ std::string document(Encoding encoding) {
         for (uint32_t g : gids) data += "   <tile gid=\"" + std::to_string(g) + "\"/>\n";
         data += "  </data>";
     } else {
-        std::vector<uint8_t> bytes(gids.size() * 4);
-        for (size_t i = 0; i < gids.size(); ++i)
-            for (int b = 0; b < 4; ++b) bytes[i * 4 + size_t(b)] = uint8_t(gids[i] >> (8 * b));
-        if (encoding == ZLIB) {
-            uLongf size = compressBound(uLong(bytes.size()));
-            std::vector<uint8_t> packed(size);
-            compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_DEFAULT_COMPRESSION);
-            packed.resize(size);
-            bytes = std::move(packed);
-        }
+        const std::vector<uint8_t> bytes = bytesOf(gids, encoding == ZLIB);
         data = std::string("<data encoding=\"base64\"") + (encoding == ZLIB ? " compression=\"zlib\"" : "") +
                ">\n   " + base64(bytes) + "\n  </data>";
     }
@@ -100,6 +111,16 @@ void BM_ParseXml(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ParseXml)->DenseRange(CSV, TILES)->Unit(benchmark::kMicrosecond);
+
+void BM_Uncompress(benchmark::State& state) {
+    const std::vector<uint8_t> packed = bytesOf(cells(), true);
+    std::vector<uint8_t> out(SIZE * SIZE * 4);
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        benchmark::DoNotOptimize(uncompress(out.data(), &size, packed.data(), uLong(packed.size())));
+    }
+}
+BENCHMARK(BM_Uncompress)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEntity(benchmark::State& state) {
     vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
