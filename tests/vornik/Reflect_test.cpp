@@ -27,6 +27,7 @@
 #include "vornik/graphics/Tilemap.h"
 #include "vornik/masks/Hitbox.h"
 #include "vornik/masks/Masklist.h"
+#include "vornik/tmx/TmxEntity.h"
 #include "vornik/tweens/misc/Alarm.h"
 #include "vornik/tweens/misc/MultiVarTween.h"
 #include "graphics/Fixtures.h"
@@ -210,8 +211,10 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
     tweens::misc::Alarm alarm(1.0);
     tweens::misc::MultiVarTween multi;
     Sfx sfx(platform::Sound::fromSamples(std::vector<float>(200, 0.f), 22050));
+    auto tmxEntity = std::make_shared<tmx::TmxEntity>(
+        tmx::MapData::fromString(R"(<map width="1" height="1" tilewidth="4" tileheight="4"/>)"));
 
-    std::vector<Reflectable*> all = {entity.get(), scene.get(), sprite.get(), animation.get(), &text,
+    std::vector<Reflectable*> all = {tmxEntity.get(), entity.get(), scene.get(), sprite.get(), animation.get(), &text,
                                      &canvas, &tilemap, &backdrop, &list, &graphic, &mask, &hitbox, &masklist,
                                      &tweener, tween.get(), &alarm, &multi, &sfx, VNK::screen.get(),
                                      engine.get(), VNK::members().get()};

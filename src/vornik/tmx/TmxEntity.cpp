@@ -152,25 +152,13 @@ void TmxEntity::takeGridMask(MaskPtr mask, const std::string& maskType) {
     originY = 0;
 }
 
-void TmxEntity::memberNames(std::vector<std::string>& out) const {
-    out.emplace_back("map");
-    out.emplace_back("debugObjectMask");
-    Entity::memberNames(out);
-}
-
-bool TmxEntity::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "debugObjectMask") out = debugObjectMask;
-    else if (name == "map") out = std::monostate{};  // an object member has no plain value
-    else return Entity::getMember(name, out, property);
-    return true;
-}
-
-bool TmxEntity::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "debugObjectMask" && std::holds_alternative<bool>(value)) {
-        debugObjectMask = std::get<bool>(value);
-        return true;
-    }
-    return Entity::setMember(name, value, property);
+const MemberTable& TmxEntity::members() const {
+    using M = Members<TmxEntity>;
+    static const MemberTable table(Entity::members(), {
+        M::object("map"),
+        M::field("debugObjectMask", &TmxEntity::debugObjectMask),
+    });
+    return table;
 }
 
 }  // namespace vornik::tmx

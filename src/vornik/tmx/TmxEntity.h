@@ -67,9 +67,7 @@ public:
     static std::shared_ptr<masks::Hitbox> shapeMask(const TmxObject& object);
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 private:
     /// Calls f(column, row, index, gid) for each cell of the layer that counts.
