@@ -132,6 +132,10 @@ void Application::dispatchEnterFrame() {
 }
 
 void Application::renderFrame() {
+    // The window follows the stage, however the stage was resized.
+    const int w = stage_->stageWidth(), h = stage_->stageHeight();
+    if (w > 0 && h > 0 && (w != window_->width() || h != window_->height()))
+        window_ = std::make_unique<BitmapData>(w, h, false, 0xFF000000u | config_.background);
     stage_->renderTo(frame_, *window_);
     backend_->present(frame_);
 }
@@ -287,7 +291,6 @@ void Application::injectFocus(bool gained) {
 void Application::injectResize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (width == stage_->stageWidth() && height == stage_->stageHeight()) return;
-    window_ = std::make_unique<BitmapData>(width, height, false, 0xFF000000u | config_.background);
     stage_->resize(width, height);
 }
 

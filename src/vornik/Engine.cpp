@@ -25,7 +25,7 @@ bool isBuffer() { return VNK::renderMode == RenderMode::BUFFER; }
 }  // namespace
 
 Engine::Engine(int width, int height, double frameRate, bool fixed, std::optional<RenderMode> renderMode)
-    : _scene(std::make_shared<Scene>()) {
+    : _scene(std::make_shared<Scene>()), baseWidth_(width), baseHeight_(height) {
     VNK::bounds = platform::Rectangle(0, 0, width, height);
     VNK::assignedFrameRate = frameRate;
     VNK::height = height;
@@ -131,6 +131,7 @@ void Engine::setStageProperties() {
         with([&](Engine& e) {
             if (VNK::indexOf(VNK::orientations, orientation) < 0) return;
             std::swap(VNK::width, VNK::height);
+            std::swap(e.baseWidth_, e.baseHeight_);
             e.resize();
             accepted = true;
         });
@@ -144,12 +145,14 @@ void Engine::resize() {
     int sw = s->stageWidth(), sh = s->stageHeight();
     // A window of no size (minimised) keeps the game size it had.
     if (sw <= 0 || sh <= 0) return;
-    if (VNK::width == 0) VNK::width = sw;
-    if (VNK::height == 0) VNK::height = sh;
+    // The game keeps the size the engine was made with over the screen's own
+    // scale; the window only stretches the picture (scaleX, scaleY).
+    if (baseWidth_ == 0) baseWidth_ = sw;
+    if (baseHeight_ == 0) baseHeight_ = sh;
     VNK::windowWidth = sw;
     VNK::windowHeight = sh;
-    VNK::screen->set_scaleX(double(sw) / VNK::width);
-    VNK::screen->set_scaleY(double(sh) / VNK::height);
+    VNK::screen->set_scaleX(double(sw) / baseWidth_);
+    VNK::screen->set_scaleY(double(sh) / baseHeight_);
     VNK::resize(sw, sh);
 }
 

@@ -133,6 +133,10 @@ protected:
 
 private:
     void switchTo(const std::shared_ptr<Scene>& top);
+    /// The game size at screen scale 1: the constructor's, or the stage's when
+    /// that was 0. The game size is this over the screen's scale.
+    int baseWidth_;
+    int baseHeight_;
     platform::ListenerId addedToStageId_ = 0;
     bool onStageDone_ = false;
 };

@@ -1,5 +1,6 @@
 #include "vornik/VNK.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -78,10 +79,23 @@ RenderMode VNK::set_renderMode(RenderMode value) {
     return value;
 }
 
+namespace {
+
+/// Window pixels over full scale, truncated, but a quotient that misses a
+/// whole number only by rounding error (800 / (800 / 352)) counts as that number.
+int gameSize(int window, double fullScale) {
+    const double q = window / fullScale;
+    const double nearest = std::round(q);
+    if (std::abs(q - nearest) <= 1e-9 * std::max(1.0, std::abs(q))) return toInt(nearest);
+    return toInt(q);
+}
+
+}  // namespace
+
 void VNK::resize(int w, int h) {
     if (!screen) throw std::logic_error("VNK::resize needs the screen");
-    width = toInt(w / screen->get_fullScaleX());
-    height = toInt(h / screen->get_fullScaleY());
+    width = gameSize(w, screen->get_fullScaleX());
+    height = gameSize(h, screen->get_fullScaleY());
     halfWidth = width * 0.5;
     halfHeight = height * 0.5;
     bounds.width = width;

@@ -17,6 +17,7 @@
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
+#include "vornik/graphics/Image.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Draw.h"
 #include "vornik/utils/Input.h"
@@ -316,15 +317,93 @@ TEST_F(EngineTest, FocusAndOrientationFromTheStage) {
     VNK::orientations.clear();
     EXPECT_FALSE(app->stage().shouldRotateInterface(3));
     EXPECT_EQ(VNK::width, 704);
+}
+
+/// The game drawn as one red pixel in its bottom-right corner over black.
+class CornerProbe {
+public:
+    CornerProbe() {
+        auto scene = std::make_shared<Scene>();
+        auto pixel = std::make_shared<graphics::Image>(std::make_shared<platform::BitmapData>(1, 1, true, 0xFFFF0000));
+        corner = scene->addGraphic(pixel);
+        VNK::engine->set_scene(scene);
+        VNK::screen->set_color(0x000000);
+    }
+    /// Places the pixel at the game's current corner.
+    void follow() const {
+        corner->set_x(VNK::width - 1);
+        corner->set_y(VNK::height - 1);
+    }
+    EntityPtr corner;
+};
+
+TEST_F(EngineTest, AResizeKeepsTheGameSizeAndStretchesThePicture) {
+    start();
+    VNK::screen->set_scale(2);
+    CornerProbe probe;
+    auto expectGame = [&](int windowW, int windowH) {
+        app->frame(17);
+        probe.follow();
+        app->frame(17);
+        EXPECT_EQ(VNK::width, 352);
+        EXPECT_EQ(VNK::height, 352);
+        EXPECT_EQ(VNK::windowWidth, windowW);
+        EXPECT_EQ(VNK::windowHeight, windowH);
+        EXPECT_EQ(VNK::buffer->width(), 352);
+        EXPECT_DOUBLE_EQ(VNK::screen->get_fullScaleX(), windowW / 352.0);
+        EXPECT_DOUBLE_EQ(VNK::screen->get_fullScaleY(), windowH / 352.0);
+        // The game's last pixel fills the window's corner.
+        ASSERT_EQ(app->window().width(), windowW);
+        ASSERT_EQ(app->window().height(), windowH);
+        EXPECT_EQ(app->window().getPixel32(windowW - 1, windowH - 1), 0xFFFF0000u);
+        EXPECT_EQ(app->window().getPixel32(windowW - 1 - int(windowW / 352.0) - 1, windowH - 1), 0xFF000000u);
+    };
+    expectGame(704, 704);
+
+    app->app().injectResize(800, 800);  // a real resize
+    expectGame(800, 800);
+    app->app().injectResize(704, 704);
+    expectGame(704, 704);
+    for (int i = 0; i < 3; ++i) game->resize();  // the same size again changes nothing
+    expectGame(704, 704);
+
+    VNK::resizeStage(704, 704);
+    expectGame(704, 704);
+    VNK::resizeStage(880, 528);
+    expectGame(880, 528);
+    VNK::resizeStage(704, 704);
+    expectGame(704, 704);
+
+    // Full screen: the window takes the display's size, then gives it back.
+    VNK::set_fullscreen(true);
+    EXPECT_TRUE(VNK::get_fullscreen());
+    app->app().injectResize(1056, 704);
+    expectGame(1056, 704);
+    VNK::set_fullscreen(false);
+    EXPECT_FALSE(VNK::get_fullscreen());
+    app->app().injectResize(704, 704);
+    expectGame(704, 704);
+}
+
+TEST_F(EngineTest, AnOrientationChangeSwapsTheGameSize) {
+    start(704, 600);  // a game of 352 × 300 at scale 2
     VNK::screen->set_scale(2);
     app->frame(17);
-    VNK::orientations = {3};
-    VNK::width = 300;
-    VNK::height = 200;
+    ASSERT_EQ(VNK::width, 352);
+    ASSERT_EQ(VNK::height, 300);
+    VNK::orientations = {3, 4};
+    app->stage().resize(600, 704);  // the device turns: first the stage, then the interface
     EXPECT_TRUE(app->stage().shouldRotateInterface(3));
-    // Swapped to 200 × 300, then the screen's scale follows the stage.
-    EXPECT_DOUBLE_EQ(VNK::screen->get_scaleX(), 704.0 / 200);
-    EXPECT_DOUBLE_EQ(VNK::screen->get_scaleY(), 704.0 / 300);
+    app->frame(17);
+    EXPECT_EQ(VNK::width, 300);
+    EXPECT_EQ(VNK::height, 352);
+    EXPECT_DOUBLE_EQ(VNK::screen->get_fullScaleX(), 2);
+    EXPECT_DOUBLE_EQ(VNK::screen->get_fullScaleY(), 2);
+    app->stage().resize(704, 600);
+    EXPECT_TRUE(app->stage().shouldRotateInterface(4));
+    app->frame(17);
+    EXPECT_EQ(VNK::width, 352);
+    EXPECT_EQ(VNK::height, 300);
     VNK::orientations.clear();
 }
 
