@@ -368,7 +368,16 @@ EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int 
                 p->y = toY;
                 return collidePoint(type, toX, toY);
             }
-            return collideLine(type, fromX, fromY, toX, toY, 1, p);
+            if (EntityPtr e = collideLine(type, fromX, fromY, toX, toY, 1, p)) return e;
+            // That walk stops before the end, which the call without a point
+            // tests: test it too, p getting the walk's last sample.
+            EntityPtr e = collidePoint(type, toX, toY);
+            if (e) {
+                const double longest = std::max(std::abs(spanX), std::abs(spanY));
+                p->x = toX - spanX / longest;
+                p->y = toY - spanY / longest;
+            }
+            return e;
         }
         return collidePoint(type, toX, toY);
     }
@@ -502,20 +511,10 @@ EntityPtr Scene::nearestToPoint(const std::string& type, double x, double y, boo
 }
 
 double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
-    const bool overlapX = x2 + w2 > x1 && x2 < x1 + w1;
-    const bool overlapY = y2 + h2 > y1 && y2 < y1 + h1;
-    if (overlapX && overlapY) return 0;
-    if (overlapX) {
-        const double g = y2 < y1 ? y1 - (y2 + h2) : y2 - (y1 + h1);
-        return g * g;
-    }
-    if (overlapY) {
-        const double g = x2 < x1 ? x1 - (x2 + w2) : x2 - (x1 + w1);
-        return g * g;
-    }
-    const double gx = x2 < x1 ? x1 - (x2 + w2) : x1 + w1 - x2;
-    const double gy = y2 < y1 ? y1 - (y2 + h2) : y1 + h1 - y2;
-    return gx * gx + gy * gy;
+    // The squared gap; 0 where the extents meet or overlap on both axes.
+    const double gapX = std::max({0.0, x2 - (x1 + w1), x1 - (x2 + w2)});
+    const double gapY = std::max({0.0, y2 - (y1 + h1), y1 - (y2 + h2)});
+    return gapX * gapX + gapY * gapY;
 }
 
 double Scene::squarePointRect(double px, double py, double rx, double ry, double rw, double rh) {

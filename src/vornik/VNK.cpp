@@ -444,21 +444,13 @@ double VNK::distanceSquared(double x1, double y1, double x2, double y2) {
 }
 
 double VNK::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
-    if (x1 < x2 + w2 && x2 < x1 + w1) {
-        if (y1 < y2 + h2 && y2 < y1 + h1) return 0;
-        if (y1 > y2) return y1 - (y2 + h2);
-        return y2 - (y1 + h1);
-    }
-    if (y1 < y2 + h2 && y2 < y1 + h1) {
-        if (x1 > x2) return x1 - (x2 + w2);
-        return x2 - (x1 + w1);
-    }
-    if (x1 > x2) {
-        if (y1 > y2) return distance(x1, y1, x2 + w2, y2 + h2);
-        return distance(x1, y1 + h1, x2 + w2, y2);
-    }
-    if (y1 > y2) return distance(x1 + w1, y1, x2, y2 + h2);
-    return distance(x1 + w1, y1 + h1, x2, y2);
+    // The gap on each axis, 0 where the extents meet or overlap; a rectangle of
+    // no size on or inside the other is at distance 0, never below.
+    const double gapX = std::max({0.0, x2 - (x1 + w1), x1 - (x2 + w2)});
+    const double gapY = std::max({0.0, y2 - (y1 + h1), y1 - (y2 + h2)});
+    if (gapX == 0) return gapY;
+    if (gapY == 0) return gapX;
+    return distance(0, 0, gapX, gapY);
 }
 
 double VNK::distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh) {

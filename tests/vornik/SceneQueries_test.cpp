@@ -152,6 +152,8 @@ TEST_F(SceneQueries, CollideLineSampling) {
         {"steep line walks y", 2, 5, 1, 0, 0, 4, 10, 1, true, 1.6, 4},
         {"start equals end", 5, 5, 1, 5, 5, 5, 5, 1, true, 5, 5},
         {"no hit leaves the end in the point", 50, 50, 1, 0, 0, 10, 10, 3, false, 10, 10},
+        {"a segment shorter than the precision tests its end", 2, 0, 1, 0, 0, 2, 0, 4, true, 1, 0},
+        {"a short steep segment tests its end", 1, 3, 1, 0, 0, 1, 3, 5, true, 2.0 / 3, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +219,26 @@ TEST(SceneDistances, SquareRectsAndPointRect) {
     EXPECT_EQ(Scene::squarePointRect(5, -2, 0, 0, 10, 10), 4);
     EXPECT_EQ(Scene::squarePointRect(13, 14, 0, 0, 10, 10), 25);
     EXPECT_EQ(Scene::squarePointRect(-3, -4, 0, 0, 10, 10), 25);
+}
+
+// A rectangle of no size is a point (or a line): on or inside the other
+// rectangle it is at distance 0, and no distance is negative. Both the
+// distance and its square, in both argument orders.
+TEST(SceneDistances, RectanglesOfNoSize) {
+    struct Case {
+        double x1, y1, w1, h1, x2, y2, w2, h2, distance;
+    };
+    for (const Case& c : {Case{0, 0, 10, 10, 0, 5, 0, 0, 0}, Case{0, 0, 10, 10, 5, 5, 0, 0, 0},
+                          Case{0, 0, 10, 10, 10, 5, 0, 0, 0}, Case{0, 0, 10, 10, 10, 10, 0, 0, 0},
+                          Case{0, 0, 10, 10, 13, 14, 0, 0, 5}, Case{0, 0, 10, 10, 5, 13, 0, 0, 3},
+                          Case{0, 0, 10, 10, 5, 0, 0, 20, 0}, Case{0, 0, 0, 0, 3, 4, 0, 0, 5},
+                          Case{2, 2, 0, 0, 2, 2, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.x2 << "," << c.y2 << " " << c.w2 << "x" << c.h2);
+        EXPECT_EQ(VNK::distanceRects(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2), c.distance);
+        EXPECT_EQ(VNK::distanceRects(c.x2, c.y2, c.w2, c.h2, c.x1, c.y1, c.w1, c.h1), c.distance);
+        EXPECT_EQ(Scene::squareRects(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2), c.distance * c.distance);
+        EXPECT_EQ(Scene::squareRects(c.x2, c.y2, c.w2, c.h2, c.x1, c.y1, c.w1, c.h1), c.distance * c.distance);
+    }
 }
 
 }  // namespace
