@@ -34,6 +34,14 @@ std::unordered_map<const BitmapData*, FlipEntry>& flips() {
     return table;
 }
 
+void mirrorInto(const BitmapData& from, BitmapData& into) {
+    platform::Matrix& m = VNK::matrix;
+    m.identity();
+    m.a = -1;
+    m.tx = into.width();
+    into.draw(from, &m, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+}
+
 std::shared_ptr<BitmapData> mirroredCopy(const std::shared_ptr<BitmapData>& old) {
     auto& table = flips();
     auto it = table.find(old.get());
@@ -42,16 +50,14 @@ std::shared_ptr<BitmapData> mirroredCopy(const std::shared_ptr<BitmapData>& old)
         table.erase(it);
     }
     auto copy = VNK::createBitmap(old->width(), old->height(), true, 0);
-    platform::Matrix& m = VNK::matrix;
-    m.identity();
-    m.a = -1;
-    m.tx = copy->width();
-    copy->draw(*old, &m, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+    mirrorInto(*old, *copy);
     table[old.get()] = FlipEntry{old, copy};
     return copy;
 }
 
 }  // namespace
+
+void Image::drawMirrored(const BitmapData& from, BitmapData& into) { mirrorInto(from, into); }
 
 Image::Image() { init(); }
 
@@ -175,6 +181,8 @@ bool Image::set_flipped(bool value) {
             _source = mirroredCopy(old);
         }
         _flip = old;
+        // The part shown mirrors with the picture (a sprite map picks its frame again).
+        _sourceRect.x = old->width() - _sourceRect.x - _sourceRect.width;
         // The flag is set before the buffer is rebuilt, so that a sprite
         // map picks its frame from the mirrored sheet at once.
         _flipped = value;

@@ -136,6 +136,8 @@ protected:
     /// beforehand) makes and fills the buffer through the virtual
     /// createBuffer and updateBuffer.
     void construct(const ImageType* source, platform::Rectangle* clipRect);
+    /// Draws `from` mirrored left to right into `into` (of the same size), over its pixels.
+    static void drawMirrored(const platform::BitmapData& from, platform::BitmapData& into);
 
     std::shared_ptr<platform::BitmapData> _source;
     platform::Rectangle _sourceRect;

@@ -240,28 +240,51 @@ void Text::updateTextBuffer() {
         if (textHeight > _height) _height = textHeight;
     }
 
-    if (!_source || _width > _source->width() || _height > _source->height()) {
-        const int w = std::max(_source ? _source->width() : 0, _width);
-        const int h = std::max(_source ? _source->height() : 0, _height);
-        _source = VNK::createBitmap(w, h, true);
-        _sourceRect = _source->rect();
+    // The text bitmap: _source, or _flip while _source shows its mirror.
+    std::shared_ptr<platform::BitmapData>& drawn = _flipped && _flip ? _flip : _source;
+    if (!drawn || _width > drawn->width() || _height > drawn->height()) {
+        const int w = std::max(drawn ? drawn->width() : 0, _width);
+        const int h = std::max(drawn ? drawn->height() : 0, _height);
+        drawn = VNK::createBitmap(w, h, true);
+        _sourceRect = drawn->rect();
         createBuffer();
         if (!blit) {
             if (_region) _region->destroy();
             _region = atlas::Atlas::loadImageAsRegion(_source);
         }
     } else {
-        _source->fillRect(_sourceRect, 0);
+        drawn->fillRect(_sourceRect, 0);
     }
 
     _field->set_width(_width);
     _field->set_height(_height);
-    _source->draw(*_field, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+    drawn->draw(*_field, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+    if (&drawn == &_flip) mirrorText();
     updateBuffer();
     if (!blit && _region && (_region->rect().width != _width || _region->rect().height != _height)) {
         // The hardware path shows the current box, not the whole source.
         _region = _region->clip(platform::Rectangle(0, 0, _width, _height));
     }
+}
+
+bool Text::set_flipped(bool value) {
+    if (value == _flipped) return value;
+    _flipped = value;
+    if (blit && _source) {
+        // The text bitmap and its mirror swap roles.
+        std::swap(_source, _flip);
+        if (value) mirrorText();
+        updateBuffer();
+    }
+    return value;
+}
+
+void Text::mirrorText() {
+    if (!_source || _source->width() != _flip->width() || _source->height() != _flip->height())
+        _source = VNK::createBitmap(_flip->width(), _flip->height(), true);
+    else
+        _source->fillRect(_source->rect(), 0);
+    drawMirrored(*_flip, *_source);
 }
 
 void Text::matchStyles() {

@@ -104,6 +104,8 @@ public:
 
     void destroy() override;
     void updateColorTransform() override;
+    /// The picture mirrors the current text: the mirror is drawn again on every flip and redraw.
+    bool set_flipped(bool value) override;
     int get_width() const override { return _width; }
     int get_height() const override { return _height; }
 
@@ -114,6 +116,10 @@ public:
     const MemberTable& members() const override;
 
 private:
+    /// While flipped (software path) the text is drawn into _flip and _source
+    /// shows its mirror: draws that mirror again.
+    void mirrorText();
+
     std::optional<std::string> font_;
     int size_ = 0;
     std::optional<std::string> align_;

@@ -131,6 +131,25 @@ TEST_F(ImageTest, FlipMirrorsExactlyAndSharesOneCopyPerSource) {
     EXPECT_EQ(b.buffer()->getPixel32(0, 0), src->getPixel32(4, 0) & 0xFFFF0000u);
 }
 
+TEST_F(ImageTest, AFlippedClipShowsItsOwnColumnsMirrored) {
+    auto src = pattern(4, 4);
+    Rectangle clip(0, 0, 2, 4);
+    Image img(src, &clip);
+    auto expectColumns = [&](int left, int right) {
+        for (int y = 0; y < 4; ++y) {
+            EXPECT_EQ(img.buffer()->getPixel32(0, y), src->getPixel32(left, y));
+            EXPECT_EQ(img.buffer()->getPixel32(1, y), src->getPixel32(right, y));
+        }
+    };
+    expectColumns(0, 1);
+    img.set_flipped(true);
+    expectColumns(1, 0);
+    img.set_flipped(false);
+    expectColumns(0, 1);
+    img.set_flipped(true);
+    expectColumns(1, 0);
+}
+
 TEST_F(ImageTest, OriginsScaledSizesAndClipRectangle) {
     Image img(solid(5, 3, 0xFFFFFFFF));
     img.set_x(10);

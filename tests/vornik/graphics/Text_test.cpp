@@ -239,3 +239,28 @@ TEST_F(TextTest, UnknownFontIsAClearError) {
         EXPECT_STREQ(e.what(), "Font not found: font/missing.ttf");
     }
 }
+
+// The picture of a flipped text is the mirror of its current text, through
+// growth and unflipping (no stale copy, no leftovers of a smaller bitmap).
+TEST_F(TextTest, AFlippedTextShowsItsCurrentTextMirrored) {
+    auto expectPicture = [](const Text& t, const Text& want, bool mirrored) {
+        const auto& got = *t.buffer();
+        const auto& ref = *want.buffer();
+        ASSERT_EQ(got.width(), ref.width());
+        ASSERT_EQ(got.height(), ref.height());
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                ASSERT_EQ(got.getPixel32(x, y), ref.getPixel32(mirrored ? got.width() - 1 - x : x, y))
+                    << x << "," << y;
+    };
+    Text t = small("ab");
+    t.set_flipped(true);
+    expectPicture(t, small("ab"), true);
+    t.set_text("abcdef");  // grows while flipped
+    expectPicture(t, small("abcdef"), true);
+    t.set_flipped(false);
+    expectPicture(t, small("abcdef"), false);
+    t.set_text("xyz");  // changes while unflipped; the box keeps its size
+    t.set_flipped(true);
+    expectPicture(t, small("xyz", t.get_width(), t.get_height()), true);
+}
