@@ -59,6 +59,8 @@ inline constexpr MaskClassId SLOPED_GRID = 4;  ///< "com.vornik.masks.SlopedGrid
 inline constexpr MaskClassId CIRCLE = 5;       ///< "com.vornik.masks.Circle"
 inline constexpr MaskClassId POLYGON = 6;      ///< "com.vornik.masks.Polygon"
 inline constexpr MaskClassId PIXELMASK = 7;    ///< "com.vornik.masks.Pixelmask"
+/// How many there are; a game's classes get the numbers from here on.
+inline constexpr MaskClassId COUNT = 8;
 }  // namespace maskclass
 
 /// One mask class's tests against masks of other classes.
@@ -133,7 +135,7 @@ public:
     MaskClassId get_classId() const { return _classId != UNKNOWN_CLASS ? _classId : internClassPath(); }
     /// Whether this mask is an instance of the engine's mask class `id` (or
     /// of a class derived from it), whatever class path it gives.
-    bool isA(MaskClassId id) const { return (_kinds >> id) & 1u; }
+    bool isA(MaskClassId id) const { return id < maskclass::COUNT && ((_kinds >> id) & 1u); }
     /// The class path the tests of other masks are keyed by.
     const std::string& get_class() const { return maskClassPath(get_classId()); }
     /// The tests of this mask by the other mask's class path, each bound to this mask.

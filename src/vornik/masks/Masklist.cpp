@@ -53,10 +53,14 @@ const std::shared_ptr<Hitbox>& Masklist::remove(const std::shared_ptr<Hitbox>& m
     auto removed = std::remove(_masks.begin(), _masks.end(), mask);
     if (removed == _masks.end()) return mask;
     _masks.erase(removed, _masks.end());
-    mask->list = nullptr;
-    mask->set_parent(nullptr);
+    release(*mask);
     update();
     return mask;
+}
+
+void Masklist::release(Hitbox& mask) {
+    mask.list = nullptr;
+    mask.set_parent(nullptr);
 }
 
 int Masklist::position(int index, int n) {
@@ -68,14 +72,16 @@ int Masklist::position(int index, int n) {
 void Masklist::removeAt(int index) {
     const int p = position(index, get_count());
     if (p < 0) return;
-    _masks[p]->list = nullptr;
+    const std::shared_ptr<Hitbox> removed = _masks[p];
     _masks.erase(_masks.begin() + p);
+    release(*removed);
     update();
 }
 
 void Masklist::removeAll() {
-    for (const auto& m : _masks) m->list = nullptr;
-    _masks.clear();
+    std::vector<std::shared_ptr<Hitbox>> removed;
+    removed.swap(_masks);
+    for (const auto& m : removed) release(*m);
     update();
 }
 

@@ -28,9 +28,9 @@ public:
     const std::shared_ptr<Hitbox>& remove(const std::shared_ptr<Hitbox>& mask);
     /// Removes the member at index (taken modulo the count, keeping the
     /// index's sign: a negative one removes nothing); it loses its list and
-    /// keeps its parent. The others keep their order.
+    /// its parent. The others keep their order.
     void removeAt(int index = 0);
-    /// Removes every member; they lose their list and keep their parent.
+    /// Removes every member; they lose their list and their parent.
     void removeAll();
     /// The member at index (modulo the count, as removeAt), or null.
     std::shared_ptr<Hitbox> getMask(int index = 0) const;
@@ -53,6 +53,8 @@ public:
     const MemberTable& members() const override;
 
 private:
+    /// A removed member belongs to no list and no entity.
+    static void release(Hitbox& mask);
     /// The position of index among n members, or -1 when there is none.
     static int position(int index, int n);
 

@@ -96,7 +96,7 @@ TEST_F(MasklistTest, RemovingKeepsTheOrderAndReleasesTheMembers) {
         list->removeAt(1);
         EXPECT_EQ(members(*list), (std::vector<Hitbox*>{a.get(), c.get()}));
         EXPECT_EQ(b->list, nullptr);
-        EXPECT_EQ(b->get_parent(), e.get());
+        EXPECT_EQ(b->get_parent(), nullptr);
         list->removeAt(-1);  // a negative position removes nothing
         EXPECT_EQ(members(*list), (std::vector<Hitbox*>{a.get(), c.get()}));
         list->removeAt(3);  // 3 modulo 2
@@ -107,7 +107,11 @@ TEST_F(MasklistTest, RemovingKeepsTheOrderAndReleasesTheMembers) {
         EXPECT_EQ(list->get_count(), 0);
         EXPECT_EQ(a->list, nullptr);
         EXPECT_EQ(b->list, nullptr);
-        EXPECT_EQ(a->get_parent(), e.get());
+        EXPECT_EQ(a->get_parent(), nullptr);
+        // A removed member's changes no longer reach the entity (which may be gone).
+        e->width = 7;
+        a->set_width(99);
+        EXPECT_EQ(e->width, 7);
     }
     Masklist three({a, b, c});
     EXPECT_EQ(three.getMask(4), b);
