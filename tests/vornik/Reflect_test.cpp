@@ -25,8 +25,13 @@
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/graphics/Text.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/masks/Circle.h"
+#include "vornik/masks/Grid.h"
 #include "vornik/masks/Hitbox.h"
 #include "vornik/masks/Masklist.h"
+#include "vornik/masks/Pixelmask.h"
+#include "vornik/masks/Polygon.h"
+#include "vornik/masks/SlopedGrid.h"
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tweens/misc/Alarm.h"
 #include "vornik/tweens/misc/MultiVarTween.h"
@@ -205,6 +210,11 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
     Mask mask;
     masks::Hitbox hitbox(2, 3);
     masks::Masklist masklist({std::make_shared<masks::Hitbox>(2, 2)});
+    masks::Grid grid(32, 32, 16, 16);
+    masks::SlopedGrid slopedGrid(32, 32, 16, 16);
+    masks::Circle circle(4);
+    auto polygon = masks::Polygon::createPolygon(5, 8);
+    masks::Pixelmask pixelmask(sheet);
     Tweener tweener;
     auto tween = std::make_shared<Tween>(1.0);
     tweener.addTween(tween);
@@ -216,6 +226,7 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
 
     std::vector<Reflectable*> all = {tmxEntity.get(), entity.get(), scene.get(), sprite.get(), animation.get(), &text,
                                      &canvas, &tilemap, &backdrop, &list, &graphic, &mask, &hitbox, &masklist,
+                                     &grid, &slopedGrid, &circle, polygon.get(), &pixelmask,
                                      &tweener, tween.get(), &alarm, &multi, &sfx, VNK::screen.get(),
                                      engine.get(), VNK::members().get()};
     for (Reflectable* o : all) expectEveryMemberWorks(*o);

@@ -182,24 +182,14 @@ void Circle::debugDraw(platform::Graphics& graphics, double scaleX, double scale
     graphics.drawCircle((worldX() - cam.x) * scaleX, (worldY() - cam.y) * scaleY, _radius * scaleX);
 }
 
-void Circle::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"radius", "_radius", "_squaredRadius"}) out.emplace_back(n);
-    Hitbox::memberNames(out);
-}
-
-bool Circle::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "radius" || name == "_radius") out = _radius;
-    else if (name == "_squaredRadius") out = _squaredRadius;
-    else return Hitbox::getMember(name, out, property);
-    return true;
-}
-
-bool Circle::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "radius" && (std::holds_alternative<int>(value) || std::holds_alternative<double>(value))) {
-        set_radius(toInt(memberNumber(value)));
-        return true;
-    }
-    return Hitbox::setMember(name, value, property);
+const MemberTable& Circle::members() const {
+    using M = Members<Circle>;
+    static const MemberTable table(Hitbox::members(), {
+        M::property("radius", &Circle::get_radius, &Circle::set_radius),
+        M::constant("_radius", &Circle::_radius),
+        M::constant("_squaredRadius", &Circle::_squaredRadius),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

@@ -217,27 +217,16 @@ void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY)
 
 // ---------------------------------------------------------------- by name
 
-void Grid::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"usePositions", "columns", "rows", "tileWidth", "tileHeight"}) out.emplace_back(n);
-    Hitbox::memberNames(out);
-}
-
-bool Grid::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "usePositions") out = usePositions;
-    else if (name == "columns") out = columns;
-    else if (name == "rows") out = rows;
-    else if (name == "tileWidth") out = get_tileWidth();
-    else if (name == "tileHeight") out = get_tileHeight();
-    else return Hitbox::getMember(name, out, property);
-    return true;
-}
-
-bool Grid::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "usePositions" && std::holds_alternative<bool>(value)) {
-        usePositions = std::get<bool>(value);
-        return true;
-    }
-    return Hitbox::setMember(name, value, property);
+const MemberTable& Grid::members() const {
+    using M = Members<Grid>;
+    static const MemberTable table(Hitbox::members(), {
+        M::field("usePositions", &Grid::usePositions),
+        M::constant("columns", &Grid::columns),
+        M::constant("rows", &Grid::rows),
+        M::property("tileWidth", &Grid::get_tileWidth),
+        M::property("tileHeight", &Grid::get_tileHeight),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

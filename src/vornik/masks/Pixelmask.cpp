@@ -79,24 +79,13 @@ bool Pixelmask::collidePixelmask(Pixelmask& other) {
     return false;
 }
 
-void Pixelmask::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"threshold", "data"}) out.emplace_back(n);
-    Hitbox::memberNames(out);
-}
-
-bool Pixelmask::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "threshold") out = threshold;
-    else if (name == "data") out = std::monostate{};
-    else return Hitbox::getMember(name, out, property);
-    return true;
-}
-
-bool Pixelmask::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "threshold" && (std::holds_alternative<int>(value) || std::holds_alternative<double>(value))) {
-        threshold = toInt(memberNumber(value));
-        return true;
-    }
-    return Hitbox::setMember(name, value, property);
+const MemberTable& Pixelmask::members() const {
+    using M = Members<Pixelmask>;
+    static const MemberTable table(Hitbox::members(), {
+        M::field("threshold", &Pixelmask::threshold),
+        M::object("data"),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

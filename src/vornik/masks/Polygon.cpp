@@ -291,33 +291,18 @@ void Polygon::debugDraw(platform::Graphics& graphics, double scaleX, double scal
     graphics.drawCircle((origin.x + fx) * scaleX, (origin.y + fy) * scaleY, 2);
 }
 
-void Polygon::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"origin", "minX", "minY", "maxX", "maxY", "angle", "points"}) out.emplace_back(n);
-    Hitbox::memberNames(out);
-}
-
-bool Polygon::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "minX") out = minX;
-    else if (name == "minY") out = minY;
-    else if (name == "maxX") out = maxX;
-    else if (name == "maxY") out = maxY;
-    else if (name == "angle" || name == "_angle") out = _angle;
-    else if (name == "origin" || name == "points") out = std::monostate{};
-    else return Hitbox::getMember(name, out, property);
-    return true;
-}
-
-bool Polygon::setMember(std::string_view name, const MemberValue& value, bool property) {
-    const bool isNumber = std::holds_alternative<int>(value) || std::holds_alternative<double>(value);
-    if (!isNumber) return Hitbox::setMember(name, value, property);
-    const double n = memberNumber(value);
-    if (name == "angle") property ? set_angle(n) : (_angle = n);
-    else if (name == "minX") minX = toInt(n);
-    else if (name == "minY") minY = toInt(n);
-    else if (name == "maxX") maxX = toInt(n);
-    else if (name == "maxY") maxY = toInt(n);
-    else return Hitbox::setMember(name, value, property);
-    return true;
+const MemberTable& Polygon::members() const {
+    using M = Members<Polygon>;
+    static const MemberTable table(Hitbox::members(), {
+        M::object("origin"),
+        M::field("minX", &Polygon::minX),
+        M::field("minY", &Polygon::minY),
+        M::field("maxX", &Polygon::maxX),
+        M::field("maxY", &Polygon::maxY),
+        M::property("angle", &Polygon::get_angle, &Polygon::set_angle, &Polygon::_angle),
+        M::object("points"),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

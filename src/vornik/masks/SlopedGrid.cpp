@@ -226,27 +226,16 @@ void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double s
 
 // ---------------------------------------------------------------- by name
 
-void SlopedGrid::memberNames(std::vector<std::string>& out) const {
-    for (const char* n : {"usePositions", "columns", "rows", "tileWidth", "tileHeight"}) out.emplace_back(n);
-    Hitbox::memberNames(out);
-}
-
-bool SlopedGrid::getMember(std::string_view name, MemberValue& out, bool property) const {
-    if (name == "usePositions") out = usePositions;
-    else if (name == "columns") out = columns;
-    else if (name == "rows") out = rows;
-    else if (name == "tileWidth") out = get_tileWidth();
-    else if (name == "tileHeight") out = get_tileHeight();
-    else return Hitbox::getMember(name, out, property);
-    return true;
-}
-
-bool SlopedGrid::setMember(std::string_view name, const MemberValue& value, bool property) {
-    if (name == "usePositions" && std::holds_alternative<bool>(value)) {
-        usePositions = std::get<bool>(value);
-        return true;
-    }
-    return Hitbox::setMember(name, value, property);
+const MemberTable& SlopedGrid::members() const {
+    using M = Members<SlopedGrid>;
+    static const MemberTable table(Hitbox::members(), {
+        M::field("usePositions", &SlopedGrid::usePositions),
+        M::constant("columns", &SlopedGrid::columns),
+        M::constant("rows", &SlopedGrid::rows),
+        M::property("tileWidth", &SlopedGrid::get_tileWidth),
+        M::property("tileHeight", &SlopedGrid::get_tileHeight),
+    });
+    return table;
 }
 
 }  // namespace vornik::masks

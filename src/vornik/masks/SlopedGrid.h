@@ -65,9 +65,7 @@ public:
     void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) override;
 
     std::string classPath() const override { return CLASS_PATH; }
-    void memberNames(std::vector<std::string>& out) const override;
-    bool getMember(std::string_view name, MemberValue& out, bool property = true) const override;
-    bool setMember(std::string_view name, const MemberValue& value, bool property = true) override;
+    const MemberTable& members() const override;
 
 protected:
     const CollisionTable& checks() const override;
