@@ -23,6 +23,31 @@ bool assetKindMatches(AssetType have, std::optional<AssetType> asked) {
     return audio(*asked) && audio(have);
 }
 
+// ------------------------------------------------------------ AssetLibrary
+
+std::shared_ptr<BitmapData> AssetLibrary::getBitmapData(const std::string& id) const {
+    auto bytes = getBytes(id);
+    return bytes ? decodePng(bytes->data(), bytes->size()) : nullptr;
+}
+
+std::shared_ptr<Sound> AssetLibrary::getSound(const std::string& id) const {
+    auto bytes = getBytes(id);
+    return bytes ? Sound::fromOgg(*bytes) : nullptr;
+}
+
+std::shared_ptr<Sound> AssetLibrary::getMusic(const std::string& id) const { return getSound(id); }
+
+std::shared_ptr<Font> AssetLibrary::getFont(const std::string& id) const {
+    auto bytes = getBytes(id);
+    return bytes ? Font::fromBytes(std::move(*bytes)) : nullptr;
+}
+
+std::optional<std::string> AssetLibrary::getText(const std::string& id) const {
+    auto bytes = getBytes(id);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
 // ------------------------------------------------------- MemoryAssetLibrary
 
 void MemoryAssetLibrary::add(const std::string& id, AssetType type, std::vector<uint8_t> bytes) {
@@ -70,9 +95,9 @@ AssetType DirectoryAssetLibrary::kindOf(const std::string& path) {
     return AssetType::BINARY;
 }
 
-std::optional<std::string> DirectoryAssetLibrary::fileOf(const std::string& id) const {
-    if (id.empty()) return std::nullopt;
-    fs::path rel(id);
+std::optional<std::string> DirectoryAssetLibrary::fileOf(const std::string& path) const {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path rel(path);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
     for (const fs::path& part : rel)
         if (part == "..") return std::nullopt;
@@ -115,6 +140,7 @@ namespace {
 
 struct Store {
     std::vector<std::pair<std::string, std::shared_ptr<AssetLibrary>>> libraries;
+    EventDispatcher events;
     std::function<std::shared_ptr<AssetLibrary>()> factory;
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> bitmaps;
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> setBitmaps;
@@ -132,8 +158,10 @@ const char* kindName(AssetType type) {
         case AssetType::BINARY: return "binary";
         case AssetType::FONT: return "font";
         case AssetType::IMAGE: return "image";
+        case AssetType::MOVIE_CLIP: return "movie clip";
         case AssetType::MUSIC: return "music";
         case AssetType::SOUND: return "sound";
+        case AssetType::TEMPLATE: return "template";
         case AssetType::TEXT: return "text";
     }
     return "binary";
@@ -156,41 +184,42 @@ AssetLibrary* find(const std::string& id, std::optional<AssetType> type) {
     return nullptr;
 }
 
-/// The bytes of an asset of the asked kind; traces why and gives nullopt when there are none.
-std::optional<std::vector<uint8_t>> fetch(const std::string& id, AssetType type) {
+/// Asks the library that has the asset for it; traces why and gives an empty
+/// value when there is none or it cannot be read or decoded.
+template <class Get>
+auto fetch(const std::string& id, AssetType type, Get get) -> decltype(get(std::declval<AssetLibrary&>())) {
     AssetLibrary* lib = find(id, type);
-    if (!lib) {
+    if (!lib || !lib->isLocal(id, type)) {
         Lib::trace(std::string("Assets: there is no ") + kindName(type) + " asset with the id \"" + id + "\"");
-        return std::nullopt;
+        return {};
     }
     try {
-        auto bytes = lib->getBytes(id);
-        if (!bytes) Lib::trace("Assets: the asset \"" + id + "\" has no data");
-        return bytes;
+        auto value = get(*lib);
+        if (!value) Lib::trace("Assets: the asset \"" + id + "\" has no data");
+        return value;
     } catch (const std::exception& e) {
-        Lib::trace("Assets: cannot read the asset \"" + id + "\": " + e.what());
-        return std::nullopt;
+        Lib::trace(std::string("Assets: cannot load the ") + kindName(type) + " asset \"" + id + "\": " + e.what());
+        return {};
     }
 }
 
-template <class T, class Decode>
+template <class T, class Get>
 std::shared_ptr<T> load(std::unordered_map<std::string, std::shared_ptr<T>>& cache, const std::string& id,
-                        AssetType type, bool useCache, Decode decode) {
+                        AssetType type, bool useCache, Get get) {
     if (useCache) {
         auto it = cache.find(id);
         if (it != cache.end()) return it->second;
     }
-    auto bytes = fetch(id, type);
-    if (!bytes) return nullptr;
-    std::shared_ptr<T> value;
-    try {
-        value = decode(*bytes);
-    } catch (const std::exception& e) {
-        Lib::trace(std::string("Assets: cannot decode the ") + kindName(type) + " asset \"" + id + "\": " + e.what());
-        return nullptr;
-    }
+    std::shared_ptr<T> value = fetch(id, type, get);
     if (value && useCache) cache[id] = value;
     return value;
+}
+
+void onLibraryEvent(AssetLibrary&, const std::string& type) {
+    if (type != Event::CHANGE) return;
+    Assets::clearCache();
+    Event event(Event::CHANGE);
+    store().events.dispatchEvent(event);
 }
 
 }  // namespace
@@ -204,6 +233,7 @@ void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibra
     libs.erase(std::remove_if(libs.begin(), libs.end(), [&](const auto& p) { return p.first == name; }),
                libs.end());
     if (!library) return;
+    library->eventCallback = onLibraryEvent;
     if (name == "default")
         libs.insert(libs.begin(), {name, std::move(library)});
     else
@@ -222,33 +252,28 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     auto it = store().setBitmaps.find(id);
     if (it != store().setBitmaps.end()) return it->second;
     return load(store().bitmaps, id, AssetType::IMAGE, useCache,
-                [](const std::vector<uint8_t>& b) { return decodePng(b.data(), b.size()); });
+                [&](AssetLibrary& lib) { return lib.getBitmapData(id); });
 }
 
 std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
-    return load(store().sounds, id, AssetType::SOUND, useCache,
-                [](const std::vector<uint8_t>& b) { return Sound::fromOgg(b); });
+    return load(store().sounds, id, AssetType::SOUND, useCache, [&](AssetLibrary& lib) { return lib.getSound(id); });
 }
 
 std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
-    return load(store().sounds, id, AssetType::MUSIC, useCache,
-                [](const std::vector<uint8_t>& b) { return Sound::fromOgg(b); });
+    return load(store().sounds, id, AssetType::MUSIC, useCache, [&](AssetLibrary& lib) { return lib.getMusic(id); });
 }
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache) {
     if (auto font = Font::embedded(id)) return font;
-    return load(store().fonts, id, AssetType::FONT, useCache,
-                [](const std::vector<uint8_t>& b) { return Font::fromBytes(b); });
+    return load(store().fonts, id, AssetType::FONT, useCache, [&](AssetLibrary& lib) { return lib.getFont(id); });
 }
 
 std::optional<std::string> Assets::getText(const std::string& id) {
-    auto bytes = fetch(id, AssetType::TEXT);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return fetch(id, AssetType::TEXT, [&](AssetLibrary& lib) { return lib.getText(id); });
 }
 
 std::optional<ByteArray> Assets::getBytes(const std::string& id) {
-    auto bytes = fetch(id, AssetType::BINARY);
+    auto bytes = fetch(id, AssetType::BINARY, [&](AssetLibrary& lib) { return lib.getBytes(id); });
     if (!bytes) return std::nullopt;
     return ByteArray(std::move(*bytes));
 }
@@ -264,6 +289,14 @@ void Assets::clearCache() {
     store().bitmaps.clear();
     store().sounds.clear();
     store().fonts.clear();
+}
+
+ListenerId Assets::addEventListener(const std::string& type, Listener listener) {
+    return store().events.addEventListener(type, std::move(listener));
+}
+
+void Assets::removeEventListener(const std::string& type, ListenerId id) {
+    store().events.removeEventListener(type, id);
 }
 
 }  // namespace platform

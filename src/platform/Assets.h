@@ -12,21 +12,41 @@
 
 #include "platform/BitmapData.h"
 #include "platform/ByteArray.h"
+#include "platform/Event.h"
 
 namespace platform {
 
 class Sound;
 class Font;
 
-enum class AssetType { BINARY, FONT, IMAGE, MUSIC, SOUND, TEXT };
+enum class AssetType { BINARY, FONT, IMAGE, MOVIE_CLIP, MUSIC, SOUND, TEMPLATE, TEXT };
 
+/// A source of assets by id. The store asks `exists` (with the kind it
+/// wants) and `isLocal` before it calls a getter; the getters decode the
+/// bytes by default, and a library may serve decoded objects of its own.
+/// A getter gives null (or nullopt) when it has nothing and throws when the
+/// asset exists but cannot be read or decoded.
 class AssetLibrary {
 public:
     virtual ~AssetLibrary() = default;
     virtual bool exists(const std::string& id, std::optional<AssetType> type) const = 0;
+    /// Whether the asset is available at once (no loading to wait for).
+    virtual bool isLocal(const std::string& /*id*/, std::optional<AssetType> /*type*/) const { return true; }
     /// Raw bytes of an asset; nullopt when the id is unknown. Throws when it exists but cannot be read.
     virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const = 0;
     virtual std::vector<std::string> list(std::optional<AssetType> type) const = 0;
+
+    virtual std::shared_ptr<BitmapData> getBitmapData(const std::string& id) const;
+    virtual std::shared_ptr<Sound> getSound(const std::string& id) const;
+    virtual std::shared_ptr<Sound> getMusic(const std::string& id) const;
+    virtual std::shared_ptr<Font> getFont(const std::string& id) const;
+    virtual std::optional<std::string> getText(const std::string& id) const;
+    /// The file behind an asset, when the library knows one.
+    virtual std::optional<std::string> getPath(const std::string& /*id*/) const { return std::nullopt; }
+
+    /// Set by Assets::registerLibrary: the library calls it with itself and
+    /// "change" when its contents changed, so that the store drops what it cached.
+    std::function<void(AssetLibrary&, const std::string&)> eventCallback;
 };
 
 /// A library of byte blobs held in memory (embedded assets, tests).
@@ -55,11 +75,14 @@ public:
     bool exists(const std::string& id, std::optional<AssetType> type) const override;
     std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const override;
     std::vector<std::string> list(std::optional<AssetType> type) const override;
+    std::optional<std::string> getPath(const std::string& id) const override { return fileOf(id); }
     /// The kind a file's extension gives (BINARY when it says nothing).
     static AssetType kindOf(const std::string& path);
+    /// The file of a path relative to the folder; none when it is no
+    /// regular file, holds a NUL byte or leaves the folder.
+    std::optional<std::string> fileOf(const std::string& path) const;
 
 private:
-    std::optional<std::string> fileOf(const std::string& id) const;
     std::string root_;
 };
 
@@ -72,7 +95,9 @@ public:
     /// Makes the "default" library on the first request when none is registered.
     static void setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary>()> factory);
     /// Registers (or replaces) a library; ids are looked up in every library,
-    /// the default one ("default") first.
+    /// the default one ("default") first. The library's eventCallback is set
+    /// to the store's handler: "change" clears the cache and is passed on to
+    /// the store's own listeners.
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
     static void unregisterLibrary(const std::string& name);
     static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
@@ -88,6 +113,10 @@ public:
     /// Registers a bitmap under an id directly (tests, generated pictures).
     static void setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap);
     static void clearCache();
+
+    /// Listeners of the store's own events ("change" after a library changed).
+    static ListenerId addEventListener(const std::string& type, Listener listener);
+    static void removeEventListener(const std::string& type, ListenerId id);
 };
 
 }  // namespace platform

@@ -25,6 +25,7 @@ public:
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* SOUND_COMPLETE = "soundComplete";
     static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* CHANGE = "change";
 
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
         : type(std::move(type)), bubbles(bubbles), cancelable(cancelable) {}

@@ -1,0 +1,41 @@
+#pragma once
+// Reader of the platform's serialized text format, for the forms that asset
+// manifests are written in: lists, records, strings, string references and
+// null. Every other form is reported as an invalid character.
+//
+//   a ... h     list of values; "u" and a count inside stands for absent elements
+//   o k v ... g record of key/value pairs (keys are strings)
+//   yN:text     string of N encoded bytes ("+" is a space, "%XX" a byte)
+//   RN          the N-th string decoded so far, again
+//   n           null
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct SerialValue {
+    enum class Kind { NONE, STRING, LIST, RECORD };
+    Kind kind = Kind::NONE;
+    std::string text;                                         ///< STRING
+    std::vector<SerialValue> items;                           ///< LIST
+    std::vector<std::pair<std::string, SerialValue>> fields;  ///< RECORD, in the written order
+
+    /// A record's field (the last one of that name), or null.
+    const SerialValue* field(std::string_view name) const;
+};
+
+/// Decodes the value at the start of `text`; what follows it is ignored.
+/// Throws std::runtime_error with the format's messages: "Invalid string
+/// length", "Invalid string reference", "Invalid object key", "Invalid
+/// object", "Invalid char C at position P".
+SerialValue unserialize(std::string_view text);
+
+/// The decoding of a string's encoded bytes: "+" becomes a space, "%" and
+/// two hexadecimal digits one byte (a character that is no digit counts as
+/// 0, a missing one too), a final "%" is dropped.
+std::string decodeSerialString(std::string_view encoded);
+
+}  // namespace platform
