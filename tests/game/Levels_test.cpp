@@ -1,0 +1,239 @@
+// The shipped levels: tile-map documents the game can load, fair for four
+// players and playable (every start in the open, a lane per orb, no rocket
+// that flies for ever, no orb that can leave the screen).
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <queue>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 22;
+constexpr int kTile = 16;
+constexpr double kPullRadius = 15;  // a goal pulls orbs whose centres are closer
+
+using Cell = std::pair<int, int>;  // column, row
+
+struct Level {
+    std::map<std::string, std::vector<std::vector<int>>> layers;
+    std::map<std::string, std::string> properties;
+    int tileCount = 0;
+    std::string tilesetImage;
+
+    bool has(const std::string& layer, Cell c) const {
+        return layers.at(layer)[std::size_t(c.second)][std::size_t(c.first)] != 0;
+    }
+    bool solid(Cell c) const { return has("WallSolids", c); }
+    bool water(Cell c) const { return has("WaterObstacle", c); }
+    bool boundary(Cell c) const { return has("BoundarySolids", c); }
+    /// Open for a player: no wall, no boundary, no water.
+    bool walkable(Cell c) const { return !solid(c) && !boundary(c) && !water(c); }
+
+    Cell point(const std::string& name) const {
+        const std::string& v = properties.at(name);
+        const auto comma = v.rfind(',');
+        return {std::stoi(v.substr(0, comma)), std::stoi(v.substr(comma + 1))};
+    }
+    Cell player(int i) const { return point("p" + std::to_string(i)); }
+    Cell orb(int i) const { return point("p" + std::to_string(i) + "Orb"); }
+    Cell goal(int i) const { return point("p" + std::to_string(i) + "Dest"); }
+};
+
+Level load(const std::string& name) {
+    pugi::xml_document doc;
+    const std::string path = std::string(VORNIK_SOURCE_DIR) + "/assets/levels/" + name;
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    EXPECT_TRUE(parsed) << path << ": " << parsed.description();
+    const pugi::xml_node map = doc.child("map");
+    EXPECT_EQ(map.attribute("width").as_int(), kSize);
+    EXPECT_EQ(map.attribute("height").as_int(), kSize);
+    EXPECT_EQ(map.attribute("tilewidth").as_int(), kTile);
+    EXPECT_EQ(map.attribute("tileheight").as_int(), kTile);
+    Level level;
+    for (pugi::xml_node p : map.child("properties").children("property"))
+        level.properties[p.attribute("name").value()] = p.attribute("value").value();
+    const pugi::xml_node tileset = map.child("tileset");
+    EXPECT_EQ(tileset.attribute("firstgid").as_int(), 1);
+    level.tileCount = tileset.attribute("tilecount").as_int();
+    level.tilesetImage = tileset.child("image").attribute("source").value();
+    for (pugi::xml_node layer : map.children("layer")) {
+        EXPECT_EQ(layer.attribute("width").as_int(), kSize);
+        EXPECT_EQ(layer.attribute("height").as_int(), kSize);
+        const pugi::xml_node data = layer.child("data");
+        EXPECT_STREQ(data.attribute("encoding").value(), "csv");
+        std::vector<int> cells;
+        std::stringstream text(data.text().get());
+        for (std::string item; std::getline(text, item, ',');) cells.push_back(std::stoi(item));
+        EXPECT_EQ(cells.size(), std::size_t(kSize * kSize)) << layer.attribute("name").value();
+        cells.resize(kSize * kSize);
+        auto& rows = level.layers[layer.attribute("name").value()];
+        for (int r = 0; r < kSize; ++r) rows.emplace_back(cells.begin() + r * kSize, cells.begin() + (r + 1) * kSize);
+    }
+    return level;
+}
+
+/// The distance of the centres of two entities' boxes, each centred in its cell.
+double centreDistance(Cell a, Cell b) {
+    return std::hypot(double(a.first - b.first) * kTile, double(a.second - b.second) * kTile);
+}
+
+/// The cells a player can reach from a start.
+std::set<Cell> reachable(const Level& level, Cell start) {
+    std::set<Cell> seen{start};
+    std::queue<Cell> todo;
+    todo.push(start);
+    while (!todo.empty()) {
+        const Cell c = todo.front();
+        todo.pop();
+        for (const Cell& d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const Cell n{c.first + d.first, c.second + d.second};
+            if (n.first < 0 || n.second < 0 || n.first >= kSize || n.second >= kSize) continue;
+            if (level.walkable(n) && seen.insert(n).second) todo.push(n);
+        }
+    }
+    return seen;
+}
+
+using Symmetry = std::function<Cell(Cell)>;
+
+/// Whether the symmetries map every layer onto itself and every player's
+/// start, orb and goal onto those of another player, reaching all four.
+bool fairUnder(const Level& level, const std::vector<Symmetry>& group) {
+    for (const Symmetry& g : group) {
+        for (const auto& [name, rows] : level.layers) {
+            if (name == "Floor") continue;  // the floor's stones may vary
+            for (int r = 0; r < kSize; ++r)
+                for (int c = 0; c < kSize; ++c) {
+                    const Cell m = g({c, r});
+                    if ((rows[r][c] != 0) != (rows[m.second][m.first] != 0)) return false;
+                }
+        }
+    }
+    std::set<int> reached;
+    for (const Symmetry& g : group) {
+        bool mapped = false;
+        for (int j = 0; j < 4; ++j)
+            if (g(level.player(0)) == level.player(j) && g(level.orb(0)) == level.orb(j) &&
+                g(level.goal(0)) == level.goal(j)) {
+                reached.insert(j);
+                mapped = true;
+            }
+        if (!mapped) return false;
+    }
+    return reached.size() == 4;
+}
+
+class Levels : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(Levels, HaveTheLayersAndPropertiesTheArenaReads) {
+    const Level level = load(GetParam());
+    EXPECT_EQ(level.tilesetImage, "../graphics/Tileset.png");
+    for (const char* name : {"Floor", "Walls", "WallSolids", "BoundarySolids", "WaterObstacle"})
+        ASSERT_TRUE(level.layers.count(name)) << name;
+    for (const auto& [name, rows] : level.layers)
+        for (const auto& row : rows)
+            for (int gid : row) EXPECT_TRUE(gid >= 0 && gid <= level.tileCount) << name << " " << gid;
+    for (const auto& row : level.layers.at("Floor"))
+        for (int gid : row) EXPECT_NE(gid, 0);  // the floor covers the whole screen
+    for (int i = 0; i < 4; ++i)
+        for (const std::string suffix : {"", "Dest", "Orb"}) {
+            const std::string name = "p" + std::to_string(i) + suffix;
+            ASSERT_TRUE(level.properties.count(name)) << name;
+            const Cell c = level.point(name);
+            EXPECT_TRUE(c.first >= 0 && c.first < kSize && c.second >= 0 && c.second < kSize) << name;
+        }
+}
+
+TEST_P(Levels, EveryStartIsInTheOpen) {
+    const Level level = load(GetParam());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("player " + std::to_string(i));
+        EXPECT_TRUE(level.walkable(level.player(i)));
+        EXPECT_FALSE(level.solid(level.orb(i)));
+        EXPECT_FALSE(level.water(level.orb(i)));
+        EXPECT_FALSE(level.solid(level.goal(i)));
+        EXPECT_FALSE(level.water(level.goal(i)));
+        for (int j = 0; j < 4; ++j) {
+            // Out of every goal's pull and box: nothing scores or slides at the start.
+            EXPECT_GE(centreDistance(level.orb(i), level.goal(j)), kPullRadius) << "goal " << j;
+            EXPECT_GE(centreDistance(level.player(i), level.goal(j)), kPullRadius) << "goal " << j;
+            if (j != i) {
+                EXPECT_NE(level.player(i), level.player(j));
+                EXPECT_NE(level.orb(i), level.orb(j));
+                EXPECT_NE(level.goal(i), level.goal(j));
+            }
+            EXPECT_NE(level.player(i), level.orb(j));
+        }
+    }
+}
+
+TEST_P(Levels, EveryOrbHasALaneToItsGoalThatItsPlayerCanShootAlong) {
+    const Level level = load(GetParam());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("player " + std::to_string(i));
+        const Cell orb = level.orb(i), goal = level.goal(i);
+        ASSERT_TRUE(orb.first == goal.first || orb.second == goal.second) << "orb and goal are not in line";
+        const int dc = (goal.first > orb.first) - (goal.first < orb.first);
+        const int dr = (goal.second > orb.second) - (goal.second < orb.second);
+        for (Cell c{orb.first + dc, orb.second + dr}; c != goal; c = {c.first + dc, c.second + dr})
+            EXPECT_TRUE(!level.solid(c) && !level.water(c)) << "lane blocked at " << c.first << "," << c.second;
+        // The player can stand behind the orb, facing the goal.
+        const Cell behind{orb.first - dc, orb.second - dr};
+        EXPECT_TRUE(reachable(level, level.player(i)).count(behind)) << "cannot reach " << behind.first << ","
+                                                                      << behind.second;
+    }
+}
+
+TEST_P(Levels, RocketsMeetAWallAndOrbsStayOnTheScreen) {
+    const Level level = load(GetParam());
+    // Rockets end only on walls, wrapping round the screen's edges until then:
+    // every row and every column holds a wall.
+    for (int k = 0; k < kSize; ++k) {
+        bool row = false, column = false;
+        for (int j = 0; j < kSize; ++j) {
+            row = row || level.solid({j, k});
+            column = column || level.solid({k, j});
+        }
+        EXPECT_TRUE(row) << "row " << k;
+        EXPECT_TRUE(column) << "column " << k;
+    }
+    // Orbs cross boundaries; the edge of the screen stops or sinks them.
+    for (int k = 0; k < kSize; ++k)
+        for (const Cell& c : {Cell{k, 0}, Cell{k, kSize - 1}, Cell{0, k}, Cell{kSize - 1, k}}) {
+            EXPECT_TRUE(level.solid(c) || level.water(c)) << c.first << "," << c.second;
+            EXPECT_TRUE(!level.water(c) || level.boundary(c)) << "players walk out at " << c.first << "," << c.second;
+        }
+    // Players never walk on water.
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            EXPECT_TRUE(!level.water({c, r}) || level.boundary({c, r}) || level.solid({c, r}));
+}
+
+TEST_P(Levels, AreTheSameArenaForAllFourPlayers) {
+    const Level level = load(GetParam());
+    const int n = kSize - 1;
+    const Symmetry id = [](Cell c) { return c; };
+    const Symmetry turn = [n](Cell c) { return Cell{n - c.second, c.first}; };
+    const std::vector<Symmetry> turns = {id, turn, [=](Cell c) { return turn(turn(c)); },
+                                         [=](Cell c) { return turn(turn(turn(c))); }};
+    const std::vector<Symmetry> mirrors = {id, [n](Cell c) { return Cell{n - c.first, c.second}; },
+                                           [n](Cell c) { return Cell{c.first, n - c.second}; },
+                                           [n](Cell c) { return Cell{n - c.first, n - c.second}; }};
+    EXPECT_TRUE(fairUnder(level, turns) || fairUnder(level, mirrors));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::Values("level1.tmx", "level2.tmx"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 6); });
