@@ -5,9 +5,10 @@
 //   BM_Frame/console_log_lines:L          the console running after L lines were logged
 //                                         (the log keeps its last 1,000): flat in L
 //   BM_LogFlood/lines_per_frame:N         N lines logged during every frame
-//   BM_Overlay/entities:N/console:C       N boxes played under the paused console's
-//                                         debug view (C = 1: outlines, lists and
-//                                         readouts every frame) or without a console (C = 0)
+//   BM_Overlay/entities:N/console:C       N boxes without a console (C = 0), played under
+//                                         the paused console's debug view (C = 1: outlines,
+//                                         lists and readouts redone every frame), or paused
+//                                         under it (C = 2: the outlines only shown)
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +91,7 @@ void BM_Overlay(benchmark::State& state) {
     if (console) {
         debug::Console& c = VNK::get_console();
         c.set_paused(true);
-        bench.game->paused = false;  // play under the paused console
+        bench.game->paused = state.range(1) == 2;  // 1: play under the paused console
     }
     for (auto _ : state) bench.frame();
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
@@ -101,4 +102,4 @@ void BM_Overlay(benchmark::State& state) {
 BENCHMARK(BM_Frame)->ArgName("without_console")->Arg(-1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->ArgName("console_log_lines")->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogFlood)->ArgName("lines_per_frame")->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Overlay)->ArgNames({"entities", "console"})->ArgsProduct({{200, 2000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Overlay)->ArgNames({"entities", "console"})->ArgsProduct({{200, 2000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

@@ -72,6 +72,8 @@ void Console::init() {
                     &_entReadText, &_debReadText0, &_debReadText1})
         *t = std::make_shared<platform::TextField>();
     _layerList = std::make_shared<LayerList>();
+    outlines_ = std::make_shared<platform::Sprite>();
+    outlinePicture_ = std::make_shared<platform::Bitmap>();
     _logScroll = 0;
     _logLines = 33;
     _entRect = platform::Rectangle(0, 0, 0, 0);
@@ -135,6 +137,7 @@ void Console::layOut(bool wide) {
     const int w = get_width(), h = get_height();
 
     _sprite->addChild(_back);
+    _entScreen->addChild(outlinePicture_);
     _entScreen->addChild(_entSelect);
     _sprite->addChild(_entScreen);
 

@@ -211,7 +211,8 @@ public:
     std::shared_ptr<platform::Bitmap> _butPause;
     std::shared_ptr<platform::Bitmap> _butStep;
     std::shared_ptr<platform::Bitmap> _bmpLogo;
-    /// The entity overlay, at the screen's origin.
+    /// The entity overlay, at the screen's origin: the picture of the
+    /// outlines, then the selection rectangle.
     std::shared_ptr<platform::Sprite> _entScreen;
     /// The selection rectangle, inside the overlay.
     std::shared_ptr<platform::Sprite> _entSelect;
@@ -252,6 +253,10 @@ private:
     std::optional<platform::Lib::TraceHandler> previousTrace_;
     /// SELECT_LIST sorted by address while the overlay is drawn.
     std::vector<const Entity*> selectedLookup_;
+    /// The outlines are recorded here and rasterised once into outlinePicture_,
+    /// which the overlay shows: a paused console does not draw them again in every frame.
+    std::shared_ptr<platform::Sprite> outlines_;
+    std::shared_ptr<platform::Bitmap> outlinePicture_;
 };
 
 }  // namespace vornik::debug

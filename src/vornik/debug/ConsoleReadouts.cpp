@@ -259,7 +259,7 @@ void Console::renderEntities() {
 
     const double sx = VNK::screen->get_fullScaleX(), sy = VNK::screen->get_fullScaleY();
     const platform::Point& camera = *VNK::camera;
-    platform::Graphics& g = _entScreen->graphics();
+    platform::Graphics& g = outlines_->graphics();
     g.clear();
     for (const EntityPtr& e : SCREEN_LIST) {
         const GraphicPtr& graphic = e->get_graphic();
@@ -279,6 +279,18 @@ void Console::renderEntities() {
         g.lineStyle(1, originColor);
         g.drawCircle((e->get_x() - camera.x * scrollX) * sx, (e->get_y() - camera.y * scrollY) * sy, 3);
     }
+
+    // The picture covers the window; the overlay stands at the screen's origin.
+    const int w = std::max(1, get_width()), h = std::max(1, get_height());
+    std::shared_ptr<platform::BitmapData>& picture = outlinePicture_->bitmapData;
+    if (!picture || picture->width() != w || picture->height() != h)
+        picture = std::make_shared<platform::BitmapData>(w, h, true, 0);
+    else
+        picture->fillRect(picture->rect(), 0);
+    outlinePicture_->set_x(-_entScreen->get_x());
+    outlinePicture_->set_y(-_entScreen->get_y());
+    const platform::Matrix toWindow(1, 0, 0, 1, _entScreen->get_x(), _entScreen->get_y());
+    if (!g.empty()) picture->draw(*outlines_, &toWindow);
 }
 
 bool Console::set_debugDraw(bool value) {
