@@ -1,7 +1,10 @@
 // The console demo: the debug console over a small world of entities with
 // every kind of collision mask. Press ~ to pause it.
 
+#include <memory>
+
 #include "DemoScene.h"
+#include "game/DefaultAssetLibrary.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -19,6 +22,13 @@ int main(int argc, char** argv) {
         config.background = 0x333333;
         config.title = "Vornik console demo";
         return platform::sdl::run(config, [] {
+            // The console's pictures are built into the program and served by the game's asset library.
+            try {
+                platform::System::setCwd(platform::System::programDirectory());
+            } catch (...) {
+                // Then the library finds no manifest, which the demo does not need.
+            }
+            platform::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
             vornik::Engine::create<demo::DemoGame>();
             vornik::VNK::screen->set_scale(2);
         });
