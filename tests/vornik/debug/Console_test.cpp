@@ -107,8 +107,7 @@ TEST_F(ConsoleTest, EnablingAgainOnlyChangesTheToggleKey) {
 
 TEST_F(ConsoleTest, AMissingPictureLeavesTheConsoleDisabledUntilItIsThere) {
     start();
-    platform::Assets::setBitmapData("graphics/debug/console_step.png", nullptr);
-    if (platform::Assets::exists("graphics/debug/console_step.png")) GTEST_SKIP() << "the picture is built in";
+    platform::Assets::setBitmapData("graphics/debug/console_step.png", nullptr);  // no library serves it here
     std::vector<std::string> traced;
     auto previous = platform::Lib::setTraceHandler([&](const std::string& s) { traced.push_back(s); });
     Console& c = console();
