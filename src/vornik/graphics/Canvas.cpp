@@ -153,7 +153,22 @@ void Canvas::drawGraphic(int x, int y, Graphic& source) {
     _redrawBuffers = true;
 }
 
-void Canvas::shift(int x, int y) { drawGraphic(x, y, *this); }
+void Canvas::shift(int x, int y) {
+    // Every buffer receives the whole canvas drawn at the offset. A buffer
+    // reads from the buffers behind it against the shift, so the grid is
+    // walked from the far end along the shift on each axis: each buffer is
+    // drawn before any buffer it reads from changes (a buffer copying from
+    // itself is the bitmap's own concern).
+    for (int i = 0; i < _refHeight; ++i) {
+        const int row = y > 0 ? _refHeight - 1 - i : i;
+        for (int j = 0; j < _refWidth; ++j) {
+            const int column = x > 0 ? _refWidth - 1 - j : j;
+            const Point at(x - column * _maxWidth, y - row * _maxHeight);
+            render(*_buffers[size_t(row) * size_t(_refWidth) + size_t(column)], at, VNK::zero);
+        }
+    }
+    _redrawBuffers = true;
+}
 
 void Canvas::updateTint() {
     if (_alpha == 1 && _color == 0xFFFFFF) {

@@ -106,6 +106,26 @@ TEST_F(CanvasTest, FillTextureRepeatsAndShiftDrawsOverTheOldPixels) {
     EXPECT_EQ(shifted.getPixel32(3, 0), 0xFF00FF00u);  // transparent pixels drawn over it
 }
 
+// Across the seam between buffers, every buffer receives the canvas as it was
+// before the shift, whichever way it goes.
+TEST_F(CanvasTest, ShiftAcrossTheBufferSeam) {
+    const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu;
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        Canvas c(vertical ? 1 : 4002, vertical ? 4002 : 1);
+        ASSERT_EQ(c.buffers().size(), 2u);
+        auto at = [&](int i) { return vertical ? Rectangle(0, i, 1, 1) : Rectangle(i, 0, 1, 1); };
+        auto pixel = [&](int i) { return vertical ? c.getPixel32(0, i) : c.getPixel32(i, 0); };
+        c.fill(at(3998), 0xFF0000);
+        c.fill(at(3999), 0x0000FF);
+        vertical ? c.shift(0, 1) : c.shift(1, 0);
+        EXPECT_EQ(pixel(3999), red);
+        EXPECT_EQ(pixel(4000), blue);
+        vertical ? c.shift(0, -2) : c.shift(-2, 0);
+        EXPECT_EQ(pixel(3998), blue);
+    }
+}
+
 TEST_F(CanvasTest, ColourAndAlphaSetters) {
     Canvas canvas(2, 2);
     EXPECT_EQ(canvas.set_alpha(2), 1);
