@@ -265,7 +265,11 @@ std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache) {
     if (auto font = Font::embedded(id)) return font;
-    return load(store().fonts, id, AssetType::FONT, useCache, [&](AssetLibrary& lib) { return lib.getFont(id); });
+    return load(store().fonts, id, AssetType::FONT, useCache, [&](AssetLibrary& lib) {
+        auto font = lib.getFont(id);
+        Font::registerFont(font);  // text formats name it by its family
+        return font;
+    });
 }
 
 std::optional<std::string> Assets::getText(const std::string& id) {

@@ -64,7 +64,6 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
                       : bold        ? FontStyle::BOLD
                       : italic      ? FontStyle::ITALIC
                                     : FontStyle::REGULAR;
-    registerFont(font);
     return font;
 }
 
@@ -95,6 +94,7 @@ std::shared_ptr<Font> Font::embedded(const std::string& assetId) {
     if (bytes.empty()) return nullptr;
     auto font = fromBytes(std::move(bytes));
     r[assetId] = font;
+    registerFont(font);
     return font;
 }
 

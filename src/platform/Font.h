@@ -1,8 +1,10 @@
 #pragma once
 // Fonts: TrueType/OpenType faces loaded from bytes and known by family name.
 //
-// A font made with fromBytes is registered under its family name
-// (`fontName`); text formats name fonts that way. Glyphs are rendered
+// Text formats name fonts by family name (`fontName`): a font is found by
+// that name once registered. The built-in fonts register themselves on first
+// use, the asset store registers the fonts it loads; fromBytes alone
+// registers nothing, so loading bytes never changes what a name stands for. Glyphs are rendered
 // monochrome (every pixel fully on or off) at whole-pixel pen positions, so
 // pixel fonts stay crisp at the sizes they were drawn for and their
 // multiples. The program carries one built-in font, the engine's default
@@ -43,11 +45,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    /// Parses a font file held in memory and registers it under its family
-    /// name (replacing an earlier font of that name). Throws
+    /// Parses a font file held in memory. Throws
     /// std::runtime_error("Invalid font data") when the bytes are no font.
     static std::shared_ptr<Font> fromBytes(std::vector<uint8_t> bytes);
-    /// Registers a font under its family name.
+    /// Registers a font under its family name, replacing an earlier one of that name.
     static void registerFont(const std::shared_ptr<Font>& font);
     /// The registered font of a family name, or null.
     static std::shared_ptr<Font> byName(const std::string& fontName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -51,7 +52,18 @@ TEST(Font, TruncatedFontFailsCleanlyOrDrawsWhatItHas) {
             EXPECT_EQ(g.mask.size(), size_t(g.width) * size_t(g.height)) << cut;
         }
     }
-    Font::fromBytes(whole);  // the default family's registration is whole again
+}
+
+// Loading font bytes registers nothing: what a text format names by family
+// stays what was registered, however many fonts of that family are loaded.
+TEST(Font, LoadingBytesReplacesNoRegisteredFont) {
+    auto def = Font::defaultFont();
+    auto copy = Font::fromBytes(Font::embeddedBytes("font/04B_03__.ttf"));
+    ASSERT_NE(copy, def);
+    EXPECT_EQ(copy->fontName, def->fontName);
+    EXPECT_EQ(Font::byName(def->fontName), def);
+    const auto all = Font::enumerateFonts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), copy), 0);
 }
 
 TEST(Font, PixelFontMetricsScaleByWholePixels) {
