@@ -9,6 +9,7 @@
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"
+#include "vornik/graphics/StyleTags.h"
 #include "vornik/graphics/atlas/Atlas.h"
 #include "vornik/graphics/atlas/AtlasRegion.h"
 
@@ -157,7 +158,6 @@ std::shared_ptr<TextFormat> StyleType::fromDynamic(const TextOptions& object) {
 
 // ---------------------------------------------------------------------- Text
 
-const std::regex Text::tag_re("<([^>]+)>([^(?:</)]+)</[^>]+>");
 
 Text::Text(const std::string& text, double x, double y, int width, int height, TextOptions* options) {
     resizable = true;
@@ -288,19 +288,16 @@ void Text::mirrorText() {
 }
 
 void Text::matchStyles() {
-    _text = *_richText;
-    _field->set_text(std::regex_replace(_text, tag_re, "$2"));
+    // The field shows one pass of tag stripping (outer pairs of nested tags
+    // stay); the styles go where the stripping loop finds their runs.
+    _field->set_text(styletags::replaceOnce(*_richText));
     _field->setTextFormat(*_format);
-    std::smatch m;
-    while (std::regex_search(_text, m, tag_re)) {
-        const std::string tagName = m[1].str();
-        const std::string run = m[2].str();
-        const auto pos = m.position(0);
-        const auto len = m.length(0);
-        _text = _text.substr(0, size_t(pos)) + run + _text.substr(size_t(pos + len));
-        auto it = _styles.find(tagName);
-        if (it != _styles.end()) _field->setTextFormat(*it->second, int(pos), int(pos + std::ptrdiff_t(run.size())));
+    styletags::Stripped stripped = styletags::stripAll(*_richText);
+    for (const styletags::StyledRun& run : stripped.runs) {
+        auto it = _styles.find(run.tag);
+        if (it != _styles.end()) _field->setTextFormat(*it->second, run.begin, run.end);
     }
+    _text = std::move(stripped.text);
 }
 
 void Text::updateColorTransform() {

@@ -7,13 +7,13 @@
 // each run takes the style registered under its tag's name; the base colour
 // is then carried by the format and the tint carries only the alpha. The
 // closing tag's name is not compared with the opening one, and a run may not
-// contain any of ( ? : < / ) -- such a run keeps its tags in the text.
+// contain any of ( ? : < / ) -- such a run keeps its tags in the text
+// (vornik/graphics/StyleTags.h scans them).
 
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,9 +53,6 @@ struct StyleType {
 
 class Text : public Image {
 public:
-    /// The style tag pattern: group 1 the tag name, group 2 the run.
-    static const std::regex tag_re;
-
     /// options: any of font (asset name), size, align, color, resizable,
     /// wordWrap, leading; the missing ones are written into the caller's
     /// record with their defaults. A width or height of 0 measures the text.

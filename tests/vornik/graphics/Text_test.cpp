@@ -264,3 +264,14 @@ TEST_F(TextTest, AFlippedTextShowsItsCurrentTextMirrored) {
     t.set_flipped(true);
     expectPicture(t, small("xyz", t.get_width(), t.get_height()), true);
 }
+
+// An opening "<" followed by tens of thousands of characters without ">":
+// the tags are found by a scan, not by a matcher that recurses per character.
+TEST_F(TextTest, ARichTextWithAnUnclosedTagOfAnyLength) {
+    std::string rich = "<";
+    for (int line = 0; line < 300; ++line) rich += std::string(100, 'a') + "\n";
+    Text t = small("");
+    t.set_richText(rich);
+    EXPECT_EQ(t.field().get_text(), rich);
+    EXPECT_EQ(t.get_text(), rich);
+}
