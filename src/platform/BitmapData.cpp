@@ -15,10 +15,6 @@ using pixels::kAlpha;
 using pixels::truncCoord;
 
 namespace {
-// Larger bitmaps are refused rather than risking size overflow (1 GiB of pixels).
-constexpr int kMaxSide = 32768;
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
-
 // A rectangle read the way pixel operations read it: each field truncated toward zero.
 pixels::IRect truncRect(const Rectangle& r) {
     int x = truncCoord(r.x), y = truncCoord(r.y);
@@ -57,8 +53,7 @@ uint64_t nextBitmapId() {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent), id_(nextBitmapId()) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        int64_t(width) * height > kMaxPixels)
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || int64_t(width) * height > MAX_PIXELS)
         throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
     if (!transparent) fillColor |= kAlpha;
     pixels_.assign(size_t(width) * size_t(height), fillColor);

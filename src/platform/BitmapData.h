@@ -30,7 +30,13 @@ public:
 
 class BitmapData : public IBitmapDrawable {
 public:
-    /// Throws std::invalid_argument when a size is not positive.
+    /// The largest bitmap: larger ones are refused rather than risking size
+    /// overflow (1 GiB of pixels).
+    static constexpr int MAX_SIDE = 32768;
+    static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
+
+    /// Throws std::invalid_argument when a size is not positive or is beyond
+    /// MAX_SIDE or MAX_PIXELS.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 

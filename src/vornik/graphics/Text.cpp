@@ -37,6 +37,14 @@ bool toInt(const MemberValue& v, int& out) {
 
 const std::string* toText(const MemberValue& v) { return std::get_if<std::string>(&v); }
 
+/// Limits a text box to what one bitmap can hold: a larger text shows what fits.
+void fitToBitmap(int& width, int& height) {
+    using platform::BitmapData;
+    width = std::clamp(width, 1, BitmapData::MAX_SIDE);
+    height = std::clamp(height, 1, BitmapData::MAX_SIDE);
+    if (int64_t(width) * height > BitmapData::MAX_PIXELS) height = int(BitmapData::MAX_PIXELS / width);
+}
+
 /// The font of an asset name (the asset store serves the program's built-in fonts first).
 std::shared_ptr<platform::Font> fetchFont(const std::string& assetName) {
     if (auto f = platform::Assets::getFont(assetName)) return f;
@@ -193,6 +201,7 @@ Text::Text(const std::string& text, double x, double y, int width, int height, T
 
     _width = width != 0 ? width : int(_field->get_textWidth() + 4);
     _height = height != 0 ? height : int(_field->get_textHeight() + 4);
+    fitToBitmap(_width, _height);
 
     auto bitmap = VNK::createBitmap(_width, _height, true);
     blit = true;
@@ -238,13 +247,16 @@ void Text::updateTextBuffer() {
     if (resizable && (textWidth > _width || textHeight > _height)) {
         if (textWidth > _width) _width = textWidth;
         if (textHeight > _height) _height = textHeight;
+        fitToBitmap(_width, _height);
     }
 
-    // The text bitmap: _source, or _flip while _source shows its mirror.
+    // The text bitmap: _source, or _flip while _source shows its mirror. It
+    // only grows, up to the largest bitmap.
     std::shared_ptr<platform::BitmapData>& drawn = _flipped && _flip ? _flip : _source;
-    if (!drawn || _width > drawn->width() || _height > drawn->height()) {
-        const int w = std::max(drawn ? drawn->width() : 0, _width);
-        const int h = std::max(drawn ? drawn->height() : 0, _height);
+    int w = std::max(drawn ? drawn->width() : 0, _width);
+    int h = std::max(drawn ? drawn->height() : 0, _height);
+    fitToBitmap(w, h);
+    if (!drawn || w != drawn->width() || h != drawn->height()) {
         drawn = VNK::createBitmap(w, h, true);
         _sourceRect = drawn->rect();
         createBuffer();

@@ -275,3 +275,26 @@ TEST_F(TextTest, ARichTextWithAnUnclosedTagOfAnyLength) {
     EXPECT_EQ(t.field().get_text(), rich);
     EXPECT_EQ(t.get_text(), rich);
 }
+
+// A text too large for one bitmap shows what fits, cut at the bitmap limit,
+// and laying it out or drawing it throws nothing.
+TEST_F(TextTest, ATextLargerThanABitmapShowsWhatFits) {
+    using platform::BitmapData;
+    Text wide(std::string(8000, 'a'));  // size 16, 8 pixels a character: 64,004 wide
+    EXPECT_EQ(wide.get_width(), BitmapData::MAX_SIDE);
+    EXPECT_EQ(wide.buffer()->width(), BitmapData::MAX_SIDE);
+    EXPECT_NE(wide.buffer()->getPixel32(BitmapData::MAX_SIDE - 4, 6) >> 24, 0u);  // ink up to the cut
+
+    std::string words;
+    for (int i = 0; i < 5000; ++i) words += "ab ";
+    Text tall = small("ab", 20, 0, TextOptions{{"wordWrap", true}});
+    tall.set_text(words);  // 5000 lines of 8 pixels
+    EXPECT_EQ(tall.get_height(), BitmapData::MAX_SIDE);
+    EXPECT_EQ(tall.get_width(), 20);
+    BitmapData target(8, 8, true, 0);
+    tall.render(target, platform::Point(0, 0), platform::Point(0, 0));
+
+    Text fixed = small("x", 40000, -3, TextOptions{{"resizable", false}});  // a box beyond the limit, or below 1
+    EXPECT_EQ(fixed.get_width(), BitmapData::MAX_SIDE);
+    EXPECT_EQ(fixed.get_height(), 1);
+}
