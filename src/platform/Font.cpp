@@ -2,11 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -130,22 +132,26 @@ bool Font::hasGlyph(char32_t c) const { return FT_Get_Char_Index(static_cast<FT_
 const Font::Glyph& Font::glyph(char32_t c, int pixelSize) const {
     pixelSize = std::max(1, pixelSize);
     SizeCache& cache = sizeCache(pixelSize);
-    auto it = cache.glyphs.find(c);
-    if (it != cache.glyphs.end()) return it->second;
+    auto known = cache.byChar.find(c);
+    if (known != cache.byChar.end()) return *known->second;
+    const FT_UInt index = FT_Get_Char_Index(static_cast<FT_Face>(face_), FT_ULong(c));
+    auto it = cache.byIndex.find(index);
+    if (it == cache.byIndex.end()) it = cache.byIndex.emplace(index, render(index, pixelSize)).first;
+    cache.byChar.emplace(c, &it->second);
+    return it->second;
+}
 
+Font::Glyph Font::render(unsigned index, int pixelSize) const {
     selectSize(pixelSize);
     auto face = static_cast<FT_Face>(face_);
     Glyph g;
-    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
     // The outlines of a pixel font sit on the pixel grid: no hinting (which
     // would move them), monochrome rendering (no grey edges).
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO) == 0 &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
-        const FT_GlyphSlot slot = face->glyph;
-        g.advance = int(std::lround(double(slot->advance.x) / 64.0));
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        const FT_Bitmap& bm = slot->bitmap;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO) != 0) return g;
+    const FT_GlyphSlot slot = face->glyph;
+    g.advance = int(std::lround(double(slot->advance.x) / 64.0));
+
+    auto readMask = [&g](const FT_Bitmap& bm) {
         g.width = int(bm.width);
         g.height = int(bm.rows);
         g.mask.assign(size_t(g.width) * size_t(g.height), 0);
@@ -158,8 +164,43 @@ const Font::Glyph& Font::glyph(char32_t c, int pixelSize) const {
                     g.mask[size_t(y) * size_t(g.width) + size_t(x)] = row[x] >= 128 ? 1 : 0;
             }
         }
+    };
+
+    // The pixels the outline may cover, against the window a glyph may fill.
+    const int limit = 4 * pixelSize;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const int left = int(box.xMin >> 6), right = int((box.xMax + 63) >> 6);
+        const int bottom = int(box.yMin >> 6), top = int((box.yMax + 63) >> 6);
+        if (left < -limit || right > limit || bottom < -limit || top > limit) {
+            // Too large: only the part inside the window is drawn, into a bitmap of that size.
+            const int x0 = std::max(left, -limit), x1 = std::min(right, limit);
+            const int y0 = std::max(bottom, -limit), y1 = std::min(top, limit);
+            if (x1 <= x0 || y1 <= y0) return g;
+            FT_Bitmap bm{};
+            bm.width = unsigned(x1 - x0);
+            bm.rows = unsigned(y1 - y0);
+            bm.pitch = (x1 - x0 + 7) / 8;
+            bm.pixel_mode = FT_PIXEL_MODE_MONO;
+            bm.num_grays = 2;
+            std::vector<unsigned char> bits(size_t(bm.pitch) * bm.rows, 0);
+            bm.buffer = bits.data();
+            FT_Outline_Translate(&slot->outline, -FT_Pos(x0) * 64, -FT_Pos(y0) * 64);
+            if (FT_Outline_Get_Bitmap(library(), &slot->outline, &bm) != 0) return g;
+            g.left = x0;
+            g.top = y1;
+            readMask(bm);
+            return g;
+        }
     }
-    return cache.glyphs.emplace(c, std::move(g)).first->second;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (int(bm.width) > 2 * limit || int(bm.rows) > 2 * limit) return g;  // a huge embedded bitmap: not drawn
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    readMask(bm);
+    return g;
 }
 
 int Font::kerning(char32_t left, char32_t right, int pixelSize) const {

@@ -68,7 +68,9 @@ public:
     FontType fontType = FontType::EMBEDDED;
 
     /// The glyph of a character at a pixel size (sizes below 1 count as 1);
-    /// a character the font lacks gives its missing-glyph shape. Cached.
+    /// a character the font lacks gives its missing-glyph shape. Cached by
+    /// glyph. A picture reaches at most four times the pixel size from the
+    /// pen on each side: what a broken font draws beyond that is cut.
     const Glyph& glyph(char32_t c, int pixelSize) const;
     const Metrics& metrics(int pixelSize) const;
     /// Horizontal kerning between two characters at a pixel size, in pixels.
@@ -79,8 +81,12 @@ private:
     Font() = default;
     struct SizeCache {
         Metrics metrics;
-        std::unordered_map<char32_t, Glyph> glyphs;
+        /// Glyphs by glyph index, so that characters drawn alike (every
+        /// character the font lacks) share one picture.
+        std::unordered_map<unsigned, Glyph> byIndex;
+        std::unordered_map<char32_t, const Glyph*> byChar;
     };
+    Glyph render(unsigned index, int pixelSize) const;
     SizeCache& sizeCache(int pixelSize) const;
     void selectSize(int pixelSize) const;
 

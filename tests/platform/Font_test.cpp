@@ -96,3 +96,38 @@ TEST(Font, SixteenPixelGlyphsAreTheEightPixelOnesDoubled) {
         EXPECT_TRUE(anyOn) << char(c);
     }
 }
+
+// The built-in font with its em cut to a 32nd: every outline is 32 times
+// its em, as in a broken or hostile font file.
+std::vector<uint8_t> oversizedFont() {
+    std::vector<uint8_t> bytes = Font::embeddedBytes("font/04B_03__.ttf");
+    const int tables = bytes[4] << 8 | bytes[5];
+    for (int i = 0; i < tables; ++i) {
+        const uint8_t* record = bytes.data() + 12 + 16 * i;
+        if (std::string(record, record + 4) != "head") continue;
+        const size_t offset = size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
+        bytes[offset + 18] = 0;  // unitsPerEm = 64
+        bytes[offset + 19] = 64;
+    }
+    return bytes;
+}
+
+// Glyph pictures stay within a few times the pixel size around the pen, and
+// every character the font lacks shares the one missing-glyph picture.
+TEST(Font, GlyphsAreBoundedAndTheMissingGlyphShared) {
+    auto font = Font::fromBytes(oversizedFont());
+    const int size = 33;
+    for (char32_t c : {U'A', U'W', U'@', U'\u4E00'}) {
+        const auto& g = font->glyph(c, size);
+        EXPECT_GT(g.width, 0);
+        EXPECT_LE(g.width, 8 * size);
+        EXPECT_LE(g.height, 8 * size);
+        EXPECT_GE(g.left, -4 * size);
+        EXPECT_LE(g.top, 4 * size);
+        EXPECT_EQ(g.mask.size(), size_t(g.width) * size_t(g.height));
+    }
+    auto def = Font::defaultFont();
+    EXPECT_EQ(&def->glyph(U'\u4E00', 16), &def->glyph(U'\u4E01', 16));
+    EXPECT_EQ(&def->glyph(U'\u4E00', 16), &def->glyph(U'\uFFFD', 16));
+    EXPECT_NE(&def->glyph(U'A', 16), &def->glyph(U'B', 16));
+}
