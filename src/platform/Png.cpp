@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +18,33 @@ namespace {
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
+// Deflate shrinks data at most 1032 times (a 258-byte match in two bits).
+constexpr uint64_t kMaxInflation = 1032;
+
 struct ReadState {
     const uint8_t* bytes;
     size_t size;
     size_t pos;
+    uint64_t imageDataBytes;  // the lengths of the file's IDAT chunks, summed
     char message[256];
 };
+
+uint32_t readBe32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+/// The summed lengths of the IDAT chunks, walking the chunk list (each length
+/// counted only as far as the file goes).
+uint64_t imageDataBytes(const uint8_t* bytes, size_t size) {
+    uint64_t sum = 0;
+    size_t pos = 8;
+    while (size - pos >= 8) {
+        const uint64_t length = readBe32(bytes + pos);
+        const uint64_t available = size - pos - 8;
+        if (std::memcmp(bytes + pos + 4, "IDAT", 4) == 0) sum += std::min(length, available);
+        if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0 || length + 4 > available) break;
+        pos += size_t(length) + 12;
+    }
+    return sum;
+}
 
 void onError(png_structp png, png_const_charp msg) {
     auto* st = static_cast<ReadState*>(png_get_error_ptr(png));
@@ -67,6 +89,15 @@ bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_by
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
 
+    // Image data too short to hold the image however well it were compressed
+    // is refused before the pixels are allocated.
+    const uint64_t rawBytes = uint64_t(w) * h * png_get_channels(png, info) * uint64_t(depth) / 8;
+    if (rawBytes > st.imageDataBytes * kMaxInflation + 1024) {
+        char message[96];
+        std::snprintf(message, sizeof message, "too little image data for a %ux%u image", unsigned(w), unsigned(h));
+        png_error(png, message);
+    }
+
     // Everything becomes 8-bit B, G, R, A bytes: one little-endian 0xAARRGGBB word.
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -102,7 +133,7 @@ bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_by
 
 std::shared_ptr<BitmapData> decodePng(const uint8_t* bytes, size_t size) {
     if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw ImageError("Invalid PNG image: not a PNG file");
-    ReadState st{bytes, size, 0, {0}};
+    ReadState st{bytes, size, 0, imageDataBytes(bytes, size), {0}};
     std::vector<uint32_t> pixels;
     std::vector<png_bytep> rows;
     png_uint_32 w = 0, h = 0;

@@ -2,6 +2,8 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "platform/Png.h"
 
@@ -141,6 +143,30 @@ TEST(Png, BrokenFilesThrowImageError) {
     EXPECT_THROW(decode(PngBuilder().header(100000, 100000, 8, 6).data({0}).end()), ImageError);
     // Image data that inflates to fewer rows than the header promises.
     EXPECT_THROW(decode(PngBuilder().header(4, 4, 8, 0).data({0, 1, 2, 3, 4}).end()), ImageError);
+}
+
+// A small file that declares a large image is refused from its size alone,
+// before the pixels are allocated: its data could not hold the image however
+// well it were compressed.
+TEST(Png, DataTooShortForTheDeclaredSizeIsRefusedUpFront) {
+    for (const auto& [w, h, depth, colorType, interlace] :
+         {std::tuple{8192u, 8192u, 8, 6, 0}, {8192u, 8192u, 1, 0, 0}, {16384u, 4096u, 8, 2, 1}}) {
+        const auto file = PngBuilder().header(w, h, uint8_t(depth), uint8_t(colorType), uint8_t(interlace))
+                              .data({0, 0, 0})
+                              .end();
+        try {
+            decode(file);
+            FAIL() << "decoded";
+        } catch (const ImageError& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid PNG image: too little image data for a " + std::to_string(w) + "x" +
+                                                 std::to_string(h) + " image");
+        }
+    }
+    // A large image that compresses well is still read.
+    const std::vector<uint8_t> rows(size_t(2048) * (1 + 2048 * 4), 0);
+    const auto big = decode(PngBuilder().header(2048, 2048, 8, 6).data(rows).end());
+    EXPECT_EQ(big->width(), 2048);
+    EXPECT_EQ(big->getPixel32(2047, 2047), 0u);
 }
 
 TEST(Png, FilesSaveAndLoad) {
