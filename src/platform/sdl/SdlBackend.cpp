@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/Lib.h"
 #include "platform/Png.h"
@@ -299,12 +301,19 @@ bool hasRealDisplay() {
 
 namespace {
 
+constexpr long kMaxFramesToRun = 10'000'000;  // over 46 hours at 60 frames a second
+
+/// VORNIK_EXIT_AFTER_FRAMES: 0 when unset or empty, else a whole number of
+/// frames from 1 to kMaxFramesToRun; anything else gives -1.
 long framesToRun() {
     const char* v = std::getenv("VORNIK_EXIT_AFTER_FRAMES");
     if (!v || !*v) return 0;
-    char* end = nullptr;
-    long n = std::strtol(v, &end, 10);
-    return (end && *end == '\0' && n > 0) ? n : 0;
+    const std::string_view text(v);
+    long n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    const bool whole = text.front() >= '0' && text.front() <= '9' && error == std::errc() &&
+                       end == text.data() + text.size();
+    return whole && n >= 1 && n <= kMaxFramesToRun ? n : -1;
 }
 
 bool fixedClockAsked() {
@@ -316,6 +325,13 @@ bool fixedClockAsked() {
 
 int run(const WindowConfig& config, const std::function<void()>& onStart) {
     const long exitAfter = framesToRun();
+    if (exitAfter < 0) {
+        // A tool waiting for the program to end must not wait for ever.
+        std::fprintf(stderr, "VORNIK_EXIT_AFTER_FRAMES must be a whole number of frames from 1 to %ld, not \"%s\"\n",
+                     kMaxFramesToRun, std::getenv("VORNIK_EXIT_AFTER_FRAMES"));
+        std::fflush(stderr);
+        return 2;
+    }
     std::string screenshot;
     if (const char* v = std::getenv("VORNIK_SCREENSHOT"); v && *v)
         screenshot = std::filesystem::absolute(v).string();  // before start-up moves the working directory

@@ -77,7 +77,9 @@ private:
 
 /// Creates the window and its stage, calls onStart once inside, and runs the
 /// loop until the window closes; returns the exit status. For tests and
-/// tooling it honours VORNIK_EXIT_AFTER_FRAMES=N (exit 0 after N frames),
+/// tooling it honours VORNIK_EXIT_AFTER_FRAMES=N (exit 0 after N frames; a
+/// value that is not a whole number from 1 to 10,000,000 is refused with a
+/// message and status 2 before anything starts),
 /// VORNIK_SCREENSHOT=path.png (the last frame, written when exiting so),
 /// VORNIK_FIXED_CLOCK=1 (SdlBackend::useFixedClock) and
 /// VORNIK_INPUT_SCRIPT=path (scripted input and pictures, InputScript).

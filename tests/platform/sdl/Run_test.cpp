@@ -36,6 +36,37 @@ TEST(Run, ExecutableExitsAfterFramesAndWritesItsLastFrame) {
     fs::remove_all(dir);
 }
 
+// A frame count that is not a whole number from 1 to ten million ends the
+// program at once with status 2 and says why; a tool relying on it never hangs.
+TEST(Run, ABadFrameCountIsRefusedWithStatusTwo) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::WindowConfig config;
+    config.width = 16;
+    config.height = 16;
+    for (const char* value : {"0", "-1", "abc", "10abc", "0x10", "99999999999999999999", "10000001", " 5", "5 ", "+5"}) {
+        ::setenv("VORNIK_EXIT_AFTER_FRAMES", value, 1);
+        testing::internal::CaptureStderr();
+        bool started = false;
+        const int status = platform::sdl::run(config, [&] { started = true; });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << value;
+        EXPECT_FALSE(started) << value;
+        EXPECT_EQ(err, "VORNIK_EXIT_AFTER_FRAMES must be a whole number of frames from 1 to 10000000, not \"" +
+                           std::string(value) + "\"\n");
+    }
+    ::setenv("VORNIK_EXIT_AFTER_FRAMES", "2", 1);
+    EXPECT_EQ(platform::sdl::run(config, [] {}), 0);
+    ::unsetenv("VORNIK_EXIT_AFTER_FRAMES");
+
+    // The executable ends with that status too.
+    const fs::path exe = fs::path(platform::System::programDirectory()) / "zelvane";
+    const int code = std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_EXIT_AFTER_FRAMES=abc '" +
+                                  exe.string() + "' >/dev/null 2>&1")
+                                     .c_str());
+    ASSERT_TRUE(WIFEXITED(code));
+    EXPECT_EQ(WEXITSTATUS(code), 2);
+}
+
 TEST(Run, FailureBoundaryPrintsAndReturnsOne) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a blocking box in a test
     testing::internal::CaptureStderr();
