@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -115,7 +116,7 @@ private:
             if (key.kind == SerialValue::Kind::NONE) throw std::runtime_error("Invalid object key");
             SerialValue field = value(depth + 1);
             // A key that is a list or a record names no field a reader looks for.
-            if (key.kind == SerialValue::Kind::STRING) v.fields.emplace_back(std::move(key.text), std::move(field));
+            if (key.kind == SerialValue::Kind::STRING) v.fields.push_back({std::move(key.text), std::move(field)});
         }
     }
 
@@ -128,7 +129,7 @@ private:
 
 const SerialValue* SerialValue::field(std::string_view name) const {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it)
-        if (it->first == name) return &it->second;
+        if (it->key == name) return &it->value;
     return nullptr;
 }
 

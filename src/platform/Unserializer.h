@@ -11,20 +11,27 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform {
+
+struct SerialField;
 
 struct SerialValue {
     enum class Kind { NONE, STRING, LIST, RECORD };
     Kind kind = Kind::NONE;
     std::string text;                                         ///< STRING
     std::vector<SerialValue> items;                           ///< LIST
-    std::vector<std::pair<std::string, SerialValue>> fields;  ///< RECORD, in the written order
+    std::vector<SerialField> fields;                          ///< RECORD, in the written order
 
     /// A record's field (the last one of that name), or null.
     const SerialValue* field(std::string_view name) const;
+};
+
+/// One key/value pair of a record.
+struct SerialField {
+    std::string key;
+    SerialValue value;
 };
 
 /// Decodes the value at the start of `text`; what follows it is ignored.
