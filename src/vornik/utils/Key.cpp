@@ -32,8 +32,8 @@ std::string character(int code) {
 std::string Key::nameOfKey(int code) {
     if (code == ANY) return "";
     if (code >= A && code <= Z) return std::string(1, char(code));
-    if (code >= F1 && code <= F15) return "F" + std::to_string(code - 111);
-    if (code >= NUMPAD_0 && code <= NUMPAD_9) return "NUMPAD " + std::to_string(code - 96);
+    if (code >= F1 && code <= F15) return std::string("F").append(std::to_string(code - 111));
+    if (code >= NUMPAD_0 && code <= NUMPAD_9) return std::string("NUMPAD ").append(std::to_string(code - 96));
     switch (code) {
         case BACKSPACE: return "BACKSPACE";
         case TAB: return "TAB";
