@@ -3,19 +3,22 @@
 // that flies for ever, no orb that can leave the screen).
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <queue>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Png.h"
+#include "vornik/tmx/TmxMap.h"
 
 namespace {
 
@@ -45,40 +48,46 @@ struct Level {
         const auto comma = v.rfind(',');
         return {std::stoi(v.substr(0, comma)), std::stoi(v.substr(comma + 1))};
     }
-    Cell player(int i) const { return point("p" + std::to_string(i)); }
-    Cell orb(int i) const { return point("p" + std::to_string(i) + "Orb"); }
-    Cell goal(int i) const { return point("p" + std::to_string(i) + "Dest"); }
+    Cell player(int i) const { return point(std::string("p").append(std::to_string(i))); }
+    Cell orb(int i) const { return point(std::string("p").append(std::to_string(i)).append("Orb")); }
+    Cell goal(int i) const { return point(std::string("p").append(std::to_string(i)).append("Dest")); }
 };
 
 Level load(const std::string& name) {
-    pugi::xml_document doc;
+    // Read through the engine's own tile-map reader, as the arena does.
     const std::string path = std::string(VORNIK_SOURCE_DIR) + "/assets/levels/" + name;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-    EXPECT_TRUE(parsed) << path << ": " << parsed.description();
-    const pugi::xml_node map = doc.child("map");
-    EXPECT_EQ(map.attribute("width").as_int(), kSize);
-    EXPECT_EQ(map.attribute("height").as_int(), kSize);
-    EXPECT_EQ(map.attribute("tilewidth").as_int(), kTile);
-    EXPECT_EQ(map.attribute("tileheight").as_int(), kTile);
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const vornik::tmx::TmxMap map(vornik::tmx::MapData::fromString(text, path));
+    EXPECT_EQ(map.width, kSize);
+    EXPECT_EQ(map.height, kSize);
+    EXPECT_EQ(map.tileWidth, kTile);
+    EXPECT_EQ(map.tileHeight, kTile);
     Level level;
-    for (pugi::xml_node p : map.child("properties").children("property"))
-        level.properties[p.attribute("name").value()] = p.attribute("value").value();
-    const pugi::xml_node tileset = map.child("tileset");
-    EXPECT_EQ(tileset.attribute("firstgid").as_int(), 1);
-    level.tileCount = tileset.attribute("tilecount").as_int();
-    level.tilesetImage = tileset.child("image").attribute("source").value();
-    for (pugi::xml_node layer : map.children("layer")) {
-        EXPECT_EQ(layer.attribute("width").as_int(), kSize);
-        EXPECT_EQ(layer.attribute("height").as_int(), kSize);
-        const pugi::xml_node data = layer.child("data");
-        EXPECT_STREQ(data.attribute("encoding").value(), "csv");
-        std::vector<int> cells;
-        std::stringstream text(data.text().get());
-        for (std::string item; std::getline(text, item, ',');) cells.push_back(std::stoi(item));
-        EXPECT_EQ(cells.size(), std::size_t(kSize * kSize)) << layer.attribute("name").value();
-        cells.resize(kSize * kSize);
-        auto& rows = level.layers[layer.attribute("name").value()];
-        for (int r = 0; r < kSize; ++r) rows.emplace_back(cells.begin() + r * kSize, cells.begin() + (r + 1) * kSize);
+    level.properties.insert(map.properties.keys.begin(), map.properties.keys.end());
+    EXPECT_EQ(map.tilesets.size(), 1u);
+    if (!map.tilesets.empty()) {
+        vornik::tmx::TmxTileSet tileset = map.tilesets.front();
+        EXPECT_EQ(tileset.firstGID, 1);
+        level.tilesetImage = tileset.imageSource;
+        // The tile count is the picture's: give the tile set its picture.
+        tileset.set_image(platform::loadPng(std::string(VORNIK_SOURCE_DIR) + "/assets/graphics/Tileset.png"));
+        level.tileCount = tileset.numTiles;
+    }
+    for (const std::string& layerName : map.layers.keys()) {
+        const vornik::tmx::TmxLayer& layer = *map.getLayer(layerName);
+        EXPECT_EQ(layer.width, kSize);
+        EXPECT_EQ(layer.height, kSize);
+        auto& rows = level.layers[layerName];
+        rows = layer.tileGIDs;
+        EXPECT_EQ(rows.size(), std::size_t(kSize)) << layerName;
+        rows.resize(kSize);
+        for (auto& row : rows) {
+            // The editor ends every row but the last with a comma, which reads as one more empty cell.
+            EXPECT_GE(row.size(), std::size_t(kSize)) << layerName;
+            row.resize(kSize);
+        }
     }
     return level;
 }
@@ -224,14 +233,14 @@ TEST_P(Levels, RocketsMeetAWallAndOrbsStayOnTheScreen) {
 
 TEST_P(Levels, AreTheSameArenaForAllFourPlayers) {
     const Level level = load(GetParam());
-    const int n = kSize - 1;
+    constexpr int n = kSize - 1;
     const Symmetry id = [](Cell c) { return c; };
-    const Symmetry turn = [n](Cell c) { return Cell{n - c.second, c.first}; };
+    const Symmetry turn = [](Cell c) { return Cell{n - c.second, c.first}; };
     const std::vector<Symmetry> turns = {id, turn, [=](Cell c) { return turn(turn(c)); },
                                          [=](Cell c) { return turn(turn(turn(c))); }};
-    const std::vector<Symmetry> mirrors = {id, [n](Cell c) { return Cell{n - c.first, c.second}; },
-                                           [n](Cell c) { return Cell{c.first, n - c.second}; },
-                                           [n](Cell c) { return Cell{n - c.first, n - c.second}; }};
+    const std::vector<Symmetry> mirrors = {id, [](Cell c) { return Cell{n - c.first, c.second}; },
+                                           [](Cell c) { return Cell{c.first, n - c.second}; },
+                                           [](Cell c) { return Cell{n - c.first, n - c.second}; }};
     EXPECT_TRUE(fairUnder(level, turns) || fairUnder(level, mirrors));
 }
 
