@@ -159,7 +159,7 @@ TEST_P(Levels, HaveTheLayersAndPropertiesTheArenaReads) {
         for (int gid : row) EXPECT_NE(gid, 0);  // the floor covers the whole screen
     for (int i = 0; i < 4; ++i)
         for (const std::string suffix : {"", "Dest", "Orb"}) {
-            const std::string name = "p" + std::to_string(i) + suffix;
+            const std::string name = std::string("p").append(std::to_string(i)).append(suffix);
             ASSERT_TRUE(level.properties.count(name)) << name;
             const Cell c = level.point(name);
             EXPECT_TRUE(c.first >= 0 && c.first < kSize && c.second >= 0 && c.second < kSize) << name;
