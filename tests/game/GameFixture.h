@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,18 +27,13 @@
 #include "platform/Event.h"
 #include "platform/Headless.h"
 #include "platform/Sound.h"
+#include "support/Points.h"
 #include "vornik/Engine.h"
 #include "vornik/Scene.h"
 #include "vornik/Sfx.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Input.h"
-
-namespace platform {
-// Points compared and printed in the tests' expectations.
-inline bool operator==(const Point& a, const Point& b) { return a.equals(b); }
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace platform
 
 namespace gametest {
 
