@@ -42,3 +42,11 @@ ScoreEffect::ScoreEffect(double x, double y)
 
 Explosion::Explosion(double x, double y)
     : Effect(x, y, "graphics/Explosion.png", 24, 24, "boom", {0, 1, 2, 3, 4, 5}, 10) {}
+
+const vornik::MemberTable& Effect::members() const {
+    using M = vornik::Members<Effect>;
+    static const vornik::MemberTable table(Entity::members(), {
+        M::object("_spriteMap"),
+    });
+    return table;
+}

@@ -18,6 +18,8 @@ public:
     /// Leaves the scene (for recycling); the end of the animation calls it.
     virtual void removeMe();
 
+    const vornik::MemberTable& members() const override;
+
 protected:
     /// The animation `name` of `frames` at `rate` frames per second, over the
     /// sprite sheet `asset` cut into frames of frameWidth by frameHeight.

@@ -13,6 +13,7 @@
 #include "vornik/tmx/TmxMap.h"
 #include "vornik/utils/Input.h"
 #include "vornik/utils/Key.h"
+#include "vornik/utils/XBOX_GAMEPAD.h"
 #include "vornik/utils/ParseInt.h"
 
 using vornik::VNK;
@@ -30,8 +31,8 @@ constexpr int kPlayerLayer = -2;
 constexpr int kRocketLayer = -4;
 constexpr int kOverlayLayer = -99;
 
-/// The Start button in the numbering of the platform's game controllers.
-constexpr int kStartButton = 4;
+/// Start (button 4) starts a game; the game's own gamepad layout fires on its A.
+constexpr int kStartButton = vornik::utils::XBOX_GAMEPAD::START_BUTTON;
 constexpr int kCounterWidth = 15;
 constexpr int kCounterHeight = 23;
 /// Half the size of the score stars.
@@ -253,7 +254,18 @@ void PlayScene::playerScores(int num) {
 const vornik::MemberTable& PlayScene::members() const {
     using M = vornik::Members<PlayScene>;
     static const vornik::MemberTable table(Scene::members(), {
+        M::object("_level"),
+        M::object("_hackLevel"),
+        M::object("_rockets"),
+        M::object("_playerRockets"),
+        M::object("_orbStart"),
+        M::object("_playerDests"),
+        M::object("_orbs"),
+        M::object("_players"),
+        M::object("_scores"),
         M::constant("_state", &PlayScene::_state),
+        M::object("_winScreens"),
+        M::object("_playerScores"),
     });
     return table;
 }

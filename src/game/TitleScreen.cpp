@@ -10,6 +10,7 @@
 #include "vornik/tweens/misc/MultiVarTween.h"
 #include "vornik/utils/Input.h"
 #include "vornik/utils/Key.h"
+#include "vornik/utils/XBOX_GAMEPAD.h"
 
 using vornik::VNK;
 using vornik::graphics::Image;
@@ -25,8 +26,8 @@ constexpr double kAuthorOut = 352, kAuthorIn = 142;
 constexpr double kInstructionsAbove = -256;
 constexpr double kPressStartX = 178, kPressStartY = 128, kPressStartLowY = 300;
 
-/// The Start button in the numbering of the platform's game controllers.
-constexpr int kStartButton = 4;
+/// Start (button 4) starts a game; the game's own gamepad layout fires on its A.
+constexpr int kStartButton = vornik::utils::XBOX_GAMEPAD::START_BUTTON;
 constexpr int kPads = 4;
 
 void playSelect() { vornik::Sfx("audio/select.ogg").play(); }
@@ -139,6 +140,13 @@ void TitleScreen::toPlayState() { VNK::set_scene(std::make_shared<PlayScene>());
 const vornik::MemberTable& TitleScreen::members() const {
     using M = vornik::Members<TitleScreen>;
     static const vornik::MemberTable table(Scene::members(), {
+        M::object("_titleBg"),
+        M::object("_logo"),
+        M::object("_jamText"),
+        M::object("_authorText"),
+        M::object("_pressStart"),
+        M::object("_pressStartEntity"),
+        M::object("_instructions"),
         M::constant("_state", &TitleScreen::_state),
     });
     return table;
