@@ -65,8 +65,6 @@ TitleScreen::TitleScreen() {
     _instructions = std::make_shared<vornik::Entity>((Main::SCALED_WIDTH - instructions->get_width()) * 0.5,
                                                      kInstructionsAbove, instructions);
     add(_instructions);
-
-    _state = STATE_ENTER;
 }
 
 void TitleScreen::move(const vornik::EntityPtr& e, const char* member, double to, double seconds,
