@@ -18,6 +18,10 @@
 #include "vornik/Tween.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
+#include "vornik/debug/Console.h"
+#include "vornik/debug/LayerLabel.h"
+#include "vornik/debug/LayerList.h"
+#include "vornik/debug/VisibleLabel.h"
 #include "vornik/graphics/Backdrop.h"
 #include "vornik/graphics/Canvas.h"
 #include "vornik/graphics/Graphiclist.h"
@@ -25,6 +29,10 @@
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/graphics/Text.h"
 #include "vornik/graphics/Tilemap.h"
+#include "vornik/graphics/atlas/AtlasData.h"
+#include "vornik/graphics/atlas/AtlasRegion.h"
+#include "vornik/graphics/atlas/TextureAtlas.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
 #include "vornik/masks/Circle.h"
 #include "vornik/masks/Grid.h"
 #include "vornik/masks/Hitbox.h"
@@ -35,6 +43,9 @@
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tweens/misc/Alarm.h"
 #include "vornik/tweens/misc/MultiVarTween.h"
+#include "vornik/utils/GestureType.h"
+#include "vornik/utils/Joystick.h"
+#include "vornik/utils/Touch.h"
 #include "graphics/Fixtures.h"
 
 using namespace vornik;
@@ -230,6 +241,27 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
                                      &tweener, tween.get(), &alarm, &multi, &sfx, VNK::screen.get(),
                                      engine.get(), VNK::members().get()};
     for (Reflectable* o : all) expectEveryMemberWorks(*o);
+}
+
+TEST_F(EveryClass, OfTheAtlasesInputAndConsole) {
+    auto sheet = gfxtest::pattern(8, 8);
+    graphics::atlas::TileAtlas tiles(sheet);
+    graphics::atlas::TextureAtlas texture(sheet);
+    auto data = graphics::atlas::AtlasData::create(gfxtest::pattern(4, 4));
+    auto region = graphics::atlas::Atlas::loadImageAsRegion(data);
+    platform::TextFormat format;
+    debug::LayerLabel label(2, format);
+    debug::VisibleLabel visible(format);
+    debug::LayerList layers;
+    debug::Console console;
+    utils::Joystick joystick;
+    utils::Touch touch(3, 4, 1);
+    utils::GestureType gesture;
+
+    std::vector<Reflectable*> all = {&tiles, &texture, region.get(), data.get(), &label, &visible, &layers,
+                                     &console, &joystick, &touch, &gesture};
+    for (Reflectable* o : all) expectEveryMemberWorks(*o);
+    graphics::atlas::AtlasData::destroyAll();
 }
 
 TEST_F(EveryClass, NamedInTheFaultReport) {
