@@ -6,8 +6,7 @@
 // whose name is not compared with the opening one. Among several possible
 // pairs the leftmost wins.
 //
-// Both operations scan the text in time linear in its length (the stripping
-// loop adds a logarithmic factor for the run positions), with no recursion.
+// Both operations scan the text in time linear in its length, with no recursion.
 
 #include <string>
 #include <string_view>
