@@ -114,7 +114,9 @@ void SdlBackend::presentToSurface(const BitmapData& frame) {
 }
 
 void SdlBackend::useFixedClock() {
-    fixedNow_ = nowMs();
+    // From zero, not from the real clock: how long start-up took must not
+    // shift the frame times of one run against another.
+    fixedNow_ = 0;
     fixedClock_ = true;
 }
 
