@@ -81,6 +81,30 @@ TEST(ApplicationMain, WithoutItsMusicTheGameRunsSilent) {
     EXPECT_NE(output.find("\"audio/amok.ogg\""), std::string::npos) << output;
 }
 
+TEST(ApplicationMain, AMissingPictureOrABrokenLevelEndsItWithAMessageNamingTheFile) {
+    ScratchDir game("broken");
+    installGame(game.path);
+    const std::string exe = "'" + (game.path / "zelvane").string() + "'";
+    std::string output;
+
+    fs::remove(game.path / "graphics" / "titleLogo.png");
+    EXPECT_EQ(run(kHeadless + "VORNIK_EXIT_AFTER_FRAMES=20 " + exe, output, game.path / "out.txt"), 1) << output;
+    EXPECT_NE(output.find("Fatal Error : "), std::string::npos) << output;
+    EXPECT_NE(output.find("graphics/titleLogo.png"), std::string::npos) << output;
+    fs::copy_file(kBuild / "graphics" / "titleLogo.png", game.path / "graphics" / "titleLogo.png");
+
+    // Through the title into the arena, whose level is cut short.
+    std::ofstream(game.path / "levels" / "level1.tmx") << "<?xml version=\"1.0\"?>\n<map version=\"1.0\" width=";
+    std::ofstream(game.path / "script") << "155 key down Return\n156 key up Return\n"
+                                           "280 key down Return\n281 key up Return\n";
+    EXPECT_EQ(run(kHeadless + "VORNIK_FIXED_CLOCK=1 VORNIK_INPUT_SCRIPT='" + (game.path / "script").string() +
+                      "' VORNIK_EXIT_AFTER_FRAMES=500 " + exe,
+                  output, game.path / "out.txt"),
+              1)
+        << output;
+    EXPECT_NE(output.find("Fatal Error : TmxMap - levels/level1.tmx"), std::string::npos) << output;
+}
+
 TEST(ApplicationMain, LiveReloadReadsANewerManifestWithinTwoSeconds) {
     ScratchDir game("livereload");
     installGame(game.path);
