@@ -4,35 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/Allocations.h"
 #include "GameFixture.h"
 #include "game/Player.h"
 #include "platform/Event.h"
 #include "vornik/Engine.h"
 #include "vornik/utils/Input.h"
 #include "vornik/utils/Key.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using vornik::utils::Input;
 using vornik::utils::Key;
@@ -73,14 +51,15 @@ TEST_F(ArenaAllocation, SteadyFramesAllocateNothing) {
 
     const size_t count = arena.get_count();
 
-    const long before = allocations.load();
-    for (int f = 0; f < 300; ++f) {
-        vornik::VNK::elapsed = 1 / 60.0;
-        vornik::VNK::engine->update();
-        Input::update();
-        vornik::VNK::engine->render();
-    }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationsOf([] {
+                  for (int f = 0; f < 300; ++f) {
+                      vornik::VNK::elapsed = 1 / 60.0;
+                      vornik::VNK::engine->update();
+                      Input::update();
+                      vornik::VNK::engine->render();
+                  }
+              }),
+              0);
     EXPECT_EQ(arena.get_count(), count);
 
     EXPECT_EQ(arena.rockets().size(), 12u);

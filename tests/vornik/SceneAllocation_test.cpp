@@ -3,32 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/Allocations.h"
 #include "scene_fixtures.h"
 #include "support/Boxes.h"
 #include "vornik/masks/Hitbox.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace vornik;
 using namespace scene_test;
@@ -77,9 +55,10 @@ TEST(SceneAllocation, SteadyFramesAllocateNothing) {
     };
     for (int i = 0; i < 10; ++i) frame();  // warm-up: lists reach their sizes
 
-    const long before = allocations.load();
-    for (int i = 0; i < 100; ++i) frame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationsOf([&] {
+                  for (int i = 0; i < 100; ++i) frame();
+              }),
+              0);
     EXPECT_EQ(scene.get_count(), 51);
 }
 

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/Allocations.h"
 #include "AtlasFixtures.h"
 #include "platform/Display.h"
 #include "vornik/Screen.h"
@@ -15,25 +12,6 @@
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/graphics/Tilemap.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free; the compiler cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace vornik;
 using namespace vornik::graphics;
@@ -80,9 +58,10 @@ TEST_F(AtlasAllocation, SteadyHardwareFramesAllocateNothing) {
     for (int i = 0; i < 10; ++i) frame();  // warm-up: batches and lists reach their sizes
     EXPECT_GT(frameList.quads().size(), 100u);
 
-    const long before = allocations.load();
-    for (int i = 0; i < 50; ++i) frame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationsOf([&] {
+                  for (int i = 0; i < 50; ++i) frame();
+              }),
+              0);
     stage.removeChild(*scene->sprite);
     VNK::screen.reset();
 }
