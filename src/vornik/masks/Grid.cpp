@@ -20,6 +20,14 @@ int detail::cellsAlong(int size, int tile) {
     return size / tile;
 }
 
+detail::CellSpan detail::cellsOnScreen(double ox, double oy, int tw, int th, int columns, int rows) {
+    const int c0 = toInt(std::floor(-ox / tw)), r0 = toInt(std::floor(-oy / th));
+    const int c1 = toInt(std::ceil(double(VNK::width) / tw) + c0 + 1);
+    const int r1 = toInt(std::ceil(double(VNK::height) / th) + r0 + 1);
+    if (columns < c0 || rows < r0 || c1 < 0 || r1 < 0) return {};
+    return {std::max(c0, 0), std::max(r0, 0), std::min(c1, columns), std::min(r1, rows)};
+}
+
 Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y)
     : Hitbox(width, height, x, y),
       columns(detail::cellsAlong(width, tileWidth)),
@@ -186,14 +194,7 @@ void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY)
     const double cw = tw * scaleX, ch = th * scaleY;
     const double ox = worldX() - cam.x, oy = worldY() - cam.y;
 
-    // The cells that can be on screen; c1 and r1 are exclusive.
-    int c0 = toInt(std::floor(-ox / tw)), r0 = toInt(std::floor(-oy / th));
-    int c1 = toInt(std::ceil(double(VNK::width) / tw) + c0 + 1), r1 = toInt(std::ceil(double(VNK::height) / th) + r0 + 1);
-    if (columns < c0 || rows < r0 || c1 < 0 || r1 < 0) return;
-    c0 = std::max(c0, 0);
-    r0 = std::max(r0, 0);
-    c1 = std::min(c1, columns);
-    r1 = std::min(r1, rows);
+    const auto [c0, r0, c1, r1] = detail::cellsOnScreen(ox, oy, tw, th, columns, rows);
 
     auto side = [&](double x0, double y0, double x1, double y1) {
         graphics.lineStyle(1, 0x0000FF);

@@ -18,6 +18,14 @@ namespace detail {
 /// Whole cells of `tile` pixels in `size` pixels. Throws
 /// std::invalid_argument("Illegal Grid, sizes cannot be 0.") when either is 0 or less.
 int cellsAlong(int size, int tile);
+
+/// The cells of a grid that can be on the screen, columns [c0, c1) and rows
+/// [r0, r1), for a grid whose corner is at (ox, oy) from the camera; empty
+/// (c0 == c1 or r0 == r1) when none can.
+struct CellSpan {
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+};
+CellSpan cellsOnScreen(double ox, double oy, int tileWidth, int tileHeight, int columns, int rows);
 }  // namespace detail
 
 class Grid : public Hitbox {
