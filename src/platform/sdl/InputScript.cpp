@@ -12,6 +12,20 @@
 
 namespace platform::sdl {
 
+SDL_Joystick* plugVirtualGamepad(const char* name) {
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    d.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+}
+
 namespace {
 
 /// The most pads a script may plug in.
@@ -129,17 +143,7 @@ void InputScript::feed(long frame) {
             case Kind::KeyUp: pressKey(c.key, c.kind == Kind::KeyDown); break;
             case Kind::PadAdd: {
                 if (pad(c.pad)) break;
-                SDL_VirtualJoystickDesc d;
-                SDL_zero(d);
-                d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-                d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-                d.naxes = SDL_CONTROLLER_AXIS_MAX;
-                d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-                d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-                d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-                d.name = "Scripted pad";
-                const int index = SDL_JoystickAttachVirtualEx(&d);
-                SDL_Joystick* js = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+                SDL_Joystick* js = plugVirtualGamepad("Scripted pad");
                 if (!js) throw std::runtime_error(std::string("Cannot plug in a scripted pad: ") + SDL_GetError());
                 if (int(pads_.size()) <= c.pad) pads_.resize(c.pad + 1, nullptr);
                 pads_[c.pad] = js;

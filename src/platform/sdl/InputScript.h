@@ -27,6 +27,11 @@
 
 namespace platform::sdl {
 
+/// Plugs in a virtual game controller with every button and axis of SDL's
+/// layout, named `name`, and opens it. nullptr (SDL_GetError tells why)
+/// when SDL cannot.
+SDL_Joystick* plugVirtualGamepad(const char* name);
+
 class InputScript {
 public:
     enum class Kind { KeyDown, KeyUp, PadAdd, PadDown, PadUp, PadAxis, Shot };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/sdl/InputScript.h"
 #include "platform/sdl/SdlBackend.h"
 #include "vornik/Engine.h"
 #include "vornik/utils/Input.h"
@@ -56,18 +57,7 @@ protected:
     }
 
     SDL_Joystick* plugPad() {
-        SDL_VirtualJoystickDesc d;
-        SDL_zero(d);
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        d.name = "Virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&d);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        SDL_Joystick* js = SDL_JoystickOpen(index);
+        SDL_Joystick* js = platform::sdl::plugVirtualGamepad("Virtual pad");
         EXPECT_NE(js, nullptr) << SDL_GetError();
         pads_.push_back(js);
         pump();
