@@ -12,6 +12,17 @@
 
 namespace platform::sdl {
 
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
 SDL_Joystick* plugVirtualGamepad(const char* name) {
     SDL_VirtualJoystickDesc d;
     SDL_zero(d);
@@ -172,12 +183,7 @@ void InputScript::shoot(long frame, Application& app) {
 }
 
 void InputScript::pressKey(SDL_Keycode key, bool down) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, key, SDL_GetScancodeFromKey(key));
     SDL_PushEvent(&e);
 }
 

@@ -27,6 +27,9 @@
 
 namespace platform::sdl {
 
+/// A key event as SDL's keyboard would queue it (type SDL_KEYDOWN or SDL_KEYUP).
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE);
+
 /// Plugs in a virtual game controller with every button and axis of SDL's
 /// layout, named `name`, and opens it. nullptr (SDL_GetError tells why)
 /// when SDL cannot.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/InputScript.h"
+
 using namespace platform;
 
 namespace {
@@ -49,24 +51,13 @@ private:
     std::unique_ptr<sdl::Session> session_;
 };
 
-SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
 }  // namespace
 
 TEST_F(SdlEvents, InputReachesTheStageTranslated) {
     std::vector<SDL_Event> events;
-    events.push_back(key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
-    events.push_back(key(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, KMOD_NONE));
-    events.push_back(key(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE));  // no key code: dropped
+    events.push_back(sdl::keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
+    events.push_back(sdl::keyEvent(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, KMOD_NONE));
+    events.push_back(sdl::keyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE));  // no key code: dropped
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_MOUSEBUTTONDOWN;

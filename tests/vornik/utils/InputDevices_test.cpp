@@ -46,13 +46,7 @@ protected:
     void step() { app_->frame(); }
 
     void push(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = sc;
-        e.key.keysym.mod = mod;
+        SDL_Event e = platform::sdl::keyEvent(type, sym, sc, mod);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
