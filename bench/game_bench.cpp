@@ -35,7 +35,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     const bool firing = state.range(0) != 0;
     platform::HeadlessApp app(ApplicationMain::windowConfig());
     app.start(ApplicationMain::start);
-    auto arena = std::make_shared<PlayScene>();
+    auto arena = std::make_shared<PlayScene>(ScreenSize{352, 352});
     VNK::set_scene(arena);
     for (int i = 0; i < 70; ++i) app.frame(17);  // past the opening wipe
 

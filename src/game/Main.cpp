@@ -23,5 +23,5 @@ void Main::init() {
     SCALED_HEIGHT = double(VNK::screen->get_height()) / SCALE;
     // The effect may go: its looping sound plays on without it.
     vornik::Sfx("audio/amok.ogg").play(1, 0, true);
-    VNK::engine->set_scene(std::make_shared<TitleScreen>());
+    VNK::engine->set_scene(std::make_shared<TitleScreen>(ScreenSize{SCALED_WIDTH, SCALED_HEIGHT}));
 }

@@ -12,7 +12,8 @@ class Main : public vornik::Engine {
 public:
     static constexpr const char* CLASS_PATH = "Main";
     static constexpr int SCALE = 2;
-    /// The logical screen size the game draws (352 by 352), set by init().
+    /// The logical screen size the game draws (352 by 352), reckoned by
+    /// init(), which hands it to the title screen; scenes get it from there.
     static inline double SCALED_WIDTH = 0;
     static inline double SCALED_HEIGHT = 0;
 

@@ -1,7 +1,7 @@
 #include "game/Orb.h"
 
+#include "game/Arena.h"
 #include "game/Friction.h"
-#include "game/PlayScene.h"
 #include "game/Rocket.h"
 #include "vornik/Sfx.h"
 
@@ -20,7 +20,7 @@ Orb::Orb(int num, double x, double y) : Entity(x, y), _playerNum(num) {
 
 void Orb::update() {
     moveBy(_velocity.x, _velocity.y, "solid");
-    PlayScene* arena = PlayScene::of(*this);
+    Arena* arena = Arena::of(*this);
 
     if (collide("water", x, y)) {
         vornik::Sfx("audio/splash.ogg").play(1, 0);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "game/Effect.h"
-#include "game/Main.h"
 #include "game/TransitionEntity.h"
 #include "vornik/Screen.h"
 #include "vornik/Sfx.h"
@@ -48,7 +47,7 @@ void eraseOne(std::vector<std::shared_ptr<T>>& list, const T& item) {
 
 }  // namespace
 
-PlayScene::PlayScene() {
+PlayScene::PlayScene(ScreenSize screen) {
     const std::shared_ptr<TmxMap> map = TmxMap::loadFromFile("levels/level1.tmx");
 
     for (int i = 0; i < PLAYERS; ++i) {
@@ -80,8 +79,8 @@ PlayScene::PlayScene() {
         win->set_layer(kOverlayLayer);
         _winScreens.push_back(win);
         add(win);
-        win->x = (Main::SCALED_WIDTH - picture->get_width()) * 0.5;
-        win->y = (Main::SCALED_HEIGHT - picture->get_height()) * 0.5;
+        win->x = (screen.width - picture->get_width()) * 0.5;
+        win->y = (screen.height - picture->get_height()) * 0.5;
 
         _scores.push_back(0);
     }
@@ -93,8 +92,8 @@ PlayScene::PlayScene() {
         counter->play("0");
         _playerScores.push_back(counter);
     }
-    const double right = Main::SCALED_WIDTH - kCounterWidth;
-    const double bottom = Main::SCALED_HEIGHT - kCounterHeight;
+    const double right = screen.width - kCounterWidth;
+    const double bottom = screen.height - kCounterHeight;
     addGraphic(_playerScores[0], kOverlayLayer, 0, 0);
     addGraphic(_playerScores[1], kOverlayLayer, right, 0);
     addGraphic(_playerScores[2], kOverlayLayer, 0, bottom);
@@ -119,10 +118,8 @@ PlayScene::PlayScene() {
     add(water);
 
     // The wipe runs only while this scene updates it: `this` outlives the call.
-    add(std::make_shared<TransitionEntity>(8, 8, false, 1.0, [this] { startGame(); }));
+    add(std::make_shared<TransitionEntity>(screen, 8, 8, false, 1.0, [this] { startGame(); }));
 }
-
-PlayScene* PlayScene::of(const vornik::Entity& entity) { return dynamic_cast<PlayScene*>(entity.get_scene()); }
 
 platform::Point PlayScene::getTilePropertyPoint(const vornik::tmx::TmxPropertySet& properties,
                                                 const std::string& name) {

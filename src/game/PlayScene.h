@@ -9,7 +9,7 @@
 // each player has at most three in flight, a rocket that hits something
 // explodes, an orb in water goes back to its start, an orb on a goal scores
 // for its owner, and the first to three points wins until Enter or Start
-// restarts the game.
+// restarts the game. Its entities reach these rules through Arena.
 //
 // Layers (lower numbers in front): floor 5, walls 3, water, goals, orbs,
 // the opening wipe and effects 0, launch smoke -1, players -2, rockets -4,
@@ -20,17 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "game/Arena.h"
 #include "game/Dest.h"
 #include "game/Orb.h"
 #include "game/Player.h"
 #include "game/Rocket.h"
+#include "game/ScreenSize.h"
 #include "platform/geom.h"
 #include "vornik/Scene.h"
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tmx/TmxPropertySet.h"
 
-class PlayScene : public vornik::Scene {
+class PlayScene : public vornik::Scene, public Arena {
 public:
     static constexpr const char* CLASS_PATH = "PlayScene";
 
@@ -44,12 +46,10 @@ public:
     static constexpr int SCORE_COUNT = 3;
     static constexpr int PLAYERS = 4;
 
-    /// Builds the whole arena; the level is read here. Throws when the level
-    /// or a picture it needs is missing or broken.
-    PlayScene();
-
-    /// The arena an entity plays in: its scene when that is a PlayScene, else null.
-    static PlayScene* of(const vornik::Entity& entity);
+    /// Builds the whole arena over a screen of that size (the win pictures
+    /// in its middle, the score counters in its corners); the level is read
+    /// here. Throws when the level or a picture it needs is missing or broken.
+    explicit PlayScene(ScreenSize screen);
 
     /// Wraps rockets around the screen edges; after a win, waits for the restart.
     void update() override;
@@ -68,18 +68,18 @@ public:
 
     /// A player lets go of fire: launches a rocket with its smoke unless the
     /// player already has its most in flight. True when a rocket was launched.
-    virtual bool addRocket(Player& player);
+    bool addRocket(Player& player) override;
     /// A rocket hit a wall, a player or an orb: it goes, with a bang.
-    virtual void rocketCollide(Rocket& rocket);
+    void rocketCollide(Rocket& rocket) override;
     /// Two rockets met: both go, one explosion between them.
-    virtual void twoRocketsCollide(Rocket& rocket, Rocket& other);
+    void twoRocketsCollide(Rocket& rocket, Rocket& other) override;
     /// An orb fell into water: a splash ahead of it, and back to its start.
-    virtual void ballInWater(Orb& orb);
+    void ballInWater(Orb& orb) override;
     /// Orb i back at its start, at rest, blinking.
     virtual void respawnOrb(int i);
     /// Player num's orb reached a goal (while a game runs): a point, stars on
     /// the player's goal, the orb back at its start; the third point wins.
-    virtual void playerScores(int num);
+    void playerScores(int num) override;
 
     // What the rules work on, by player number where there are four.
     int state() const { return _state; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/Arena.h"
 #include "game/Friction.h"
-#include "game/PlayScene.h"
 #include "game/Rocket.h"
 #include "game/XBOX_GAMEPAD.h"
 #include "vornik/Sfx.h"
@@ -140,7 +140,7 @@ void Player::update() {
 
     auto rocket = std::dynamic_pointer_cast<Rocket>(collide("rocket", x, y));
     if (rocket && rocket->get_canHit()) {
-        if (PlayScene* arena = PlayScene::of(*this)) arena->rocketCollide(*rocket);
+        if (Arena* arena = Arena::of(*this)) arena->rocketCollide(*rocket);
         playDead();
         _velocity.setTo(0, 0);
         _haltMovementFrames = STUN_FRAMES;
@@ -148,7 +148,7 @@ void Player::update() {
 }
 
 void Player::fire() {
-    PlayScene* arena = PlayScene::of(*this);
+    Arena* arena = Arena::of(*this);
     if (!arena || !arena->addRocket(*this)) return;
     vornik::Sfx("audio/fire.ogg").play(1, 0);
     _knockBackVel.x = limit(_knockBackVel.x - _facing.x * KNOCK_BACK_VELOCITY, MAX_VELOCITY);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/PlayScene.h"
+#include "game/Arena.h"
 #include "game/Turn.h"
 #include "vornik/VNK.h"
 
@@ -44,7 +44,7 @@ void Rocket::update() {
     if (_hitDelay > 0) _hitDelay = std::max(_hitDelay - VNK::elapsed, 0.0);
     x += _velocity.x;
     y += _velocity.y;
-    PlayScene* arena = PlayScene::of(*this);
+    Arena* arena = Arena::of(*this);
     if (!arena) return;
     if (collide("solid", x, y)) arena->rocketCollide(*this);
     if (auto other = std::dynamic_pointer_cast<Rocket>(collide("rocket", x, y)))

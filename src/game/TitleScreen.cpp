@@ -1,6 +1,5 @@
 #include "game/TitleScreen.h"
 
-#include "game/Main.h"
 #include "game/PlayScene.h"
 #include "game/TransitionEntity.h"
 #include "vornik/Sfx.h"
@@ -34,7 +33,7 @@ void playSelect() { vornik::Sfx("audio/select.ogg").play(); }
 
 }  // namespace
 
-TitleScreen::TitleScreen() {
+TitleScreen::TitleScreen(ScreenSize screen) : _screen(screen) {
     _titleBg = std::make_shared<vornik::graphics::Backdrop>("graphics/titleBg.png", true, true);
     _titleBg->scrollX = 1;
     addGraphic(_titleBg, 0, 0, 0);
@@ -62,7 +61,7 @@ TitleScreen::TitleScreen() {
     add(_pressStartEntity);
 
     auto instructions = std::make_shared<Image>("graphics/instructions.png");
-    _instructions = std::make_shared<vornik::Entity>((Main::SCALED_WIDTH - instructions->get_width()) * 0.5,
+    _instructions = std::make_shared<vornik::Entity>((_screen.width - instructions->get_width()) * 0.5,
                                                      kInstructionsAbove, instructions);
     add(_instructions);
 }
@@ -103,7 +102,7 @@ void TitleScreen::update() {
             _pressStart->play("hide");
             break;
         case STATE_INSTRUCTIONS:
-            add(std::make_shared<TransitionEntity>(8, 8, true, 1.0, [this] { waitToPlayState(); }));
+            add(std::make_shared<TransitionEntity>(_screen, 8, 8, true, 1.0, [this] { waitToPlayState(); }));
             playSelect();
             break;
         default: break;
@@ -125,7 +124,7 @@ void TitleScreen::showInstructions() {
 }
 
 void TitleScreen::instructionsAreIn() {
-    _pressStartEntity->x = (Main::SCALED_WIDTH - _pressStart->get_width()) * 0.5;
+    _pressStartEntity->x = (_screen.width - _pressStart->get_width()) * 0.5;
     _pressStartEntity->y = kPressStartLowY;
     _pressStart->play("flash");
     _state = STATE_INSTRUCTIONS;
@@ -133,7 +132,7 @@ void TitleScreen::instructionsAreIn() {
 
 void TitleScreen::waitToPlayState() { wait(*this, 0.25, &TitleScreen::toPlayState); }
 
-void TitleScreen::toPlayState() { VNK::set_scene(std::make_shared<PlayScene>()); }
+void TitleScreen::toPlayState() { VNK::set_scene(std::make_shared<PlayScene>(_screen)); }
 
 const vornik::MemberTable& TitleScreen::members() const {
     using M = vornik::Members<TitleScreen>;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ScreenSize.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
 #include "vornik/graphics/Backdrop.h"
@@ -27,7 +28,8 @@ public:
     /// The instructions are shown; start leads to the arena.
     static constexpr int STATE_INSTRUCTIONS = 3;
 
-    TitleScreen();
+    /// The title over a screen of that size; the arena it leads to gets the same size.
+    explicit TitleScreen(ScreenSize screen);
 
     void update() override;
 
@@ -62,4 +64,5 @@ private:
     vornik::EntityPtr _pressStartEntity;
     vornik::EntityPtr _instructions;
     int _state = STATE_ENTER;
+    ScreenSize _screen;
 };

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "game/Main.h"
 #include "vornik/tweens/misc/MultiVarTween.h"
 #include "vornik/utils/Draw.h"
 #include "vornik/utils/Ease.h"
@@ -19,8 +18,8 @@ int pixel(double v) { return int(std::floor(v + 0.5)); }
 
 }  // namespace
 
-TransitionEntity::TransitionEntity(int rows, int cols, bool in, double duration, Complete complete)
-    : _rows(rows), _cols(cols), _width(Main::SCALED_WIDTH / cols), _height(Main::SCALED_HEIGHT / rows) {
+TransitionEntity::TransitionEntity(ScreenSize screen, int rows, int cols, bool in, double duration, Complete complete)
+    : _rows(rows), _cols(cols), _width(screen.width / cols), _height(screen.height / rows) {
     _scale = in ? 0 : 1;
     // The wipe tweens its own _scale, found by name; the tween is the
     // entity's, so it runs while the entity is updated.

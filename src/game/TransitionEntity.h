@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "game/ScreenSize.h"
 #include "vornik/Entity.h"
 
 class TransitionEntity : public vornik::Entity {
@@ -16,9 +17,9 @@ public:
 
     using Complete = std::function<void()>;
 
-    /// rows by cols cells over the game's screen; in: grow (cover) or shrink
-    /// (uncover); complete runs once, in the frame in which the wipe ends.
-    TransitionEntity(int rows, int cols, bool in, double duration, Complete complete);
+    /// rows by cols cells over a screen of that size; in: grow (cover) or
+    /// shrink (uncover); complete runs once, in the frame in which the wipe ends.
+    TransitionEntity(ScreenSize screen, int rows, int cols, bool in, double duration, Complete complete);
 
     void render() override;
 

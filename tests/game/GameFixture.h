@@ -240,7 +240,7 @@ protected:
 
     /// Goes straight to a new arena (current from the next frame on) and runs that frame.
     PlayScene& enterArena() {
-        auto scene = std::make_shared<PlayScene>();
+        auto scene = std::make_shared<PlayScene>(ScreenSize{352, 352});
         vornik::VNK::set_scene(scene);
         frames();
         return *scene;

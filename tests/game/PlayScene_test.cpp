@@ -172,8 +172,8 @@ TEST_F(ArenaTest, AMissingPositionPutsThatElementInTheCorner) {
 
 TEST_F(ArenaTest, ABrokenOrMissingLevelIsAClearError) {
     setLevel("<map");
-    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene; }).find("levels/level1.tmx"), std::string::npos);
+    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene(ScreenSize{352, 352}); }).find("levels/level1.tmx"), std::string::npos);
     platform::Assets::unregisterLibrary("gametest");
     platform::Assets::clearCache();
-    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene; }).find("levels/level1.tmx"), std::string::npos);
+    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene(ScreenSize{352, 352}); }).find("levels/level1.tmx"), std::string::npos);
 }

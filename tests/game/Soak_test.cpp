@@ -23,7 +23,7 @@ using vornik::utils::Key;
 TEST(Soak, TenThousandFramesOfRandomPlay) {
     platform::HeadlessApp app(ApplicationMain::windowConfig());
     app.start(ApplicationMain::start);
-    auto arena = std::make_shared<PlayScene>();
+    auto arena = std::make_shared<PlayScene>(ScreenSize{352, 352});
     VNK::set_scene(arena);
     app.frame();
 

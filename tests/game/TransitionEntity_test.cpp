@@ -16,7 +16,7 @@ protected:
     /// A scene holding only the wipe, made current; returns after its first frame.
     TransitionEntity& show(int rows, int cols, bool in, double duration) {
         auto scene = std::make_shared<vornik::Scene>();
-        wipe = std::make_shared<TransitionEntity>(rows, cols, in, duration, [this] { ++calls; });
+        wipe = std::make_shared<TransitionEntity>(ScreenSize{352, 352}, rows, cols, in, duration, [this] { ++calls; });
         scene->add(wipe);
         vornik::VNK::set_scene(scene);
         vornik::VNK::screen->set_color(0xFFFFFF);
