@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "game/DefaultAssetLibrary.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "platform/sdl/SdlBackend.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
+#include "vornik/debug/EmbeddedResources.h"
 
 int main(int argc, char** argv) {
     platform::System::setArgs(argc, argv);
@@ -22,13 +22,8 @@ int main(int argc, char** argv) {
         config.background = 0x333333;
         config.title = "Vornik console demo";
         return platform::sdl::run(config, [] {
-            // The console's pictures are built into the program and served by the game's asset library.
-            try {
-                platform::System::setCwd(platform::System::programDirectory());
-            } catch (...) {
-                // Then the library finds no manifest, which the demo does not need.
-            }
-            platform::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+            // The console's pictures are built into the engine.
+            platform::Assets::registerLibrary("default", vornik::debug::embeddedLibrary());
             vornik::Engine::create<demo::DemoGame>();
             vornik::VNK::screen->set_scale(2);
         });

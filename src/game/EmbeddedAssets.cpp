@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "game/EmbeddedResources.h"
+#include "vornik/debug/EmbeddedResources.h"
 
 namespace {
 
@@ -50,13 +50,13 @@ EmbeddedAsset* findEmbeddedAsset(std::string_view id) {
 }
 
 std::optional<std::vector<uint8_t>> embeddedResource(std::string_view name) {
-    for (const embedded::Resource& r : embedded::resources())
+    for (const vornik::debug::EmbeddedResource& r : vornik::debug::embeddedResources())
         if (r.name == name) return std::vector<uint8_t>(r.data, r.data + r.size);
     return std::nullopt;
 }
 
 std::vector<std::string_view> embeddedResourceNames() {
     std::vector<std::string_view> names;
-    for (const embedded::Resource& r : embedded::resources()) names.push_back(r.name);
+    for (const vornik::debug::EmbeddedResource& r : vornik::debug::embeddedResources()) names.push_back(r.name);
     return names;
 }

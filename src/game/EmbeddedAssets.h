@@ -1,9 +1,10 @@
 #pragma once
 // The assets built into the program: the debug console's eight pictures, the
 // preloader picture, the engine's default font and the picture that goes
-// with it. Their bytes lie in a table of named resources; each asset has a
-// class name made from its id and a resource name made from the class name,
-// which can be replaced to make the asset load another resource.
+// with it. Their bytes lie in the engine's table of named resources
+// (vornik/debug/EmbeddedResources.h); each asset has a class name made from
+// its id and a resource name made from the class name, which can be replaced
+// to make the asset load another resource.
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "DemoScene.h"
-#include "game/DefaultAssetLibrary.h"
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "support/Golden.h"
@@ -17,6 +16,7 @@
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
+#include "vornik/debug/EmbeddedResources.h"
 
 using vornik::EntityPtr;
 using vornik::VNK;
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         VNK::_console.reset();
         VNK::tweener->clearTweens();
-        platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
+        platform::Assets::registerLibrary("default", vornik::debug::embeddedLibrary());
         app = std::make_unique<platform::HeadlessApp>();
         app->start([&] { game = vornik::Engine::create<demo::DemoGame>(); });
         VNK::screen->set_scale(2);
