@@ -31,7 +31,7 @@ void Dest::update() {
 const vornik::MemberTable& Dest::members() const {
     using M = vornik::Members<Dest>;
     static const vornik::MemberTable table(Entity::members(), {
-        M::object("orb"),
+        M::object("orb", &Dest::orb),
     });
     return table;
 }

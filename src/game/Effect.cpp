@@ -46,7 +46,7 @@ Explosion::Explosion(double x, double y)
 const vornik::MemberTable& Effect::members() const {
     using M = vornik::Members<Effect>;
     static const vornik::MemberTable table(Entity::members(), {
-        M::object("_spriteMap"),
+        M::object("_spriteMap", &Effect::_spriteMap),
     });
     return table;
 }

@@ -52,10 +52,10 @@ const vornik::MemberTable& Orb::members() const {
     using M = vornik::Members<Orb>;
     static const vornik::MemberTable table(Entity::members(), {
         M::constant("_playerNum", &Orb::_playerNum),
-        M::object("_spriteMap"),
-        M::object("_velocity"),
+        M::object("_spriteMap", &Orb::_spriteMap),
+        M::object("_velocity", &Orb::_velocity),
         M::property("playerNum", &Orb::get_playerNum),
-        M::object("velocity"),
+        M::object("velocity", &Orb::get_velocity),
     });
     return table;
 }

@@ -251,18 +251,18 @@ void PlayScene::playerScores(int num) {
 const vornik::MemberTable& PlayScene::members() const {
     using M = vornik::Members<PlayScene>;
     static const vornik::MemberTable table(Scene::members(), {
-        M::object("_level"),
-        M::object("_hackLevel"),
-        M::object("_rockets"),
-        M::object("_playerRockets"),
-        M::object("_orbStart"),
-        M::object("_playerDests"),
-        M::object("_orbs"),
-        M::object("_players"),
-        M::object("_scores"),
+        M::object("_level", &PlayScene::_level),
+        M::object("_hackLevel", &PlayScene::_hackLevel),
+        M::object("_rockets", &PlayScene::_rockets),
+        M::object("_playerRockets", &PlayScene::_playerRockets),
+        M::object("_orbStart", &PlayScene::_orbStart),
+        M::object("_playerDests", &PlayScene::_playerDests),
+        M::object("_orbs", &PlayScene::_orbs),
+        M::object("_players", &PlayScene::_players),
+        M::object("_scores", &PlayScene::_scores),
         M::constant("_state", &PlayScene::_state),
-        M::object("_winScreens"),
-        M::object("_playerScores"),
+        M::object("_winScreens", &PlayScene::_winScreens),
+        M::object("_playerScores", &PlayScene::_playerScores),
     });
     return table;
 }

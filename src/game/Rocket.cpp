@@ -54,11 +54,11 @@ void Rocket::update() {
 const vornik::MemberTable& Rocket::members() const {
     using M = vornik::Members<Rocket>;
     static const vornik::MemberTable table(Entity::members(), {
-        M::object("_velocity"),
+        M::object("_velocity", &Rocket::_velocity),
         M::constant("_playerNum", &Rocket::_playerNum),
-        M::object("_spriteMap"),
+        M::object("_spriteMap", &Rocket::_spriteMap),
         M::field("_hitDelay", &Rocket::_hitDelay),
-        M::object("dir"),
+        M::object("dir", &Rocket::get_dir),
         M::property("canHit", &Rocket::get_canHit),
         M::property("playerNum", &Rocket::get_playerNum),
     });

@@ -137,13 +137,13 @@ void TitleScreen::toPlayState() { VNK::set_scene(std::make_shared<PlayScene>(_sc
 const vornik::MemberTable& TitleScreen::members() const {
     using M = vornik::Members<TitleScreen>;
     static const vornik::MemberTable table(Scene::members(), {
-        M::object("_titleBg"),
-        M::object("_logo"),
-        M::object("_jamText"),
-        M::object("_authorText"),
-        M::object("_pressStart"),
-        M::object("_pressStartEntity"),
-        M::object("_instructions"),
+        M::object("_titleBg", &TitleScreen::_titleBg),
+        M::object("_logo", &TitleScreen::_logo),
+        M::object("_jamText", &TitleScreen::_jamText),
+        M::object("_authorText", &TitleScreen::_authorText),
+        M::object("_pressStart", &TitleScreen::_pressStart),
+        M::object("_pressStartEntity", &TitleScreen::_pressStartEntity),
+        M::object("_instructions", &TitleScreen::_instructions),
         M::constant("_state", &TitleScreen::_state),
     });
     return table;

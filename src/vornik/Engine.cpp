@@ -316,11 +316,11 @@ const MemberTable& Engine::members() const {
         M::field("tickRate", &Engine::tickRate),
         M::property("scene", &Engine::get_scene),
         M::constant("_scene", &Engine::_scene),
-        M::object("_scenes"),
+        M::object("_scenes", &Engine::_scenes),
         M::constant("_delta", &Engine::_delta),
         M::constant("_time", &Engine::_time),
         M::constant("_last", &Engine::_last),
-        M::object("_timer"),
+        M::object("_timer", &Engine::_timer),
         M::constant("_rate", &Engine::_rate),
         M::constant("_skip", &Engine::_skip),
         M::constant("_prev", &Engine::_prev),
@@ -330,7 +330,7 @@ const MemberTable& Engine::members() const {
         M::constant("_systemTime", &Engine::_systemTime),
         M::constant("_frameLast", &Engine::_frameLast),
         M::constant("_frameListSum", &Engine::_frameListSum),
-        M::object("_frameList"),
+        M::object("_frameList", &Engine::_frameList),
     });
     return table;
 }

@@ -30,7 +30,7 @@ const MemberTable& Graphic::members() const {
         M::field("relative", &Graphic::relative),
         M::field("blit", &Graphic::blit),
         M::field("_scroll", &Graphic::_scroll),
-        M::object("_point"),
+        M::object("_point", &Graphic::_point),
         M::field("_entity", &Graphic::_entity),
         M::field("_visible", &Graphic::_visible),
     });

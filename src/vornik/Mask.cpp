@@ -170,7 +170,7 @@ const MemberTable& Mask::members() const {
         M::property("parent", &Mask::get_parent, &Mask::set_parent),
         M::constant("list", &Mask::list),
         M::property("_class", &Mask::get_class),
-        M::object("_check"),
+        M::object("_check", &Mask::get_check),
         M::field("_parent", &Mask::_parent),
     });
     return table;

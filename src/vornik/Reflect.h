@@ -15,7 +15,8 @@
 //             M::property("color", &Ball::get_color, &Ball::set_color),
 //             M::property("x", &Ball::get_x, &Ball::set_x, &Ball::_x),  // plain access uses _x
 //             M::property("radius", &Ball::get_radius),           // read-only
-//             M::object("_trail"),                                 // no plain value: reads null
+//             M::object("_trail", &Ball::_trail),                  // no plain value: reads null
+//             M::listingOnly("_shadow"),                           // listed, no field in this build
 //             M::custom("mode", [](const Ball& b, bool) -> MemberValue { return b.modeName(); }),
 //         });
 //         return table;
@@ -97,6 +98,9 @@ struct Member {
     std::function<bool(Reflectable&, const MemberValue&, bool property)> set;
     /// Whether memberNames lists it (a few members are reachable by name but not listed).
     bool listed = true;
+    /// True for a name that the class's listing keeps with no field behind it
+    /// in this build: it reads null and takes no value.
+    bool listingOnly = false;
 };
 
 /// A class's members by name: its own in declaration order, then those of
@@ -263,9 +267,26 @@ struct Members {
                     return property ? set(o, v, true) : plain(o, v, false);
                 }};
     }
-    /// An object member with no plain value: it reads as null and cannot be written.
+    /// An object member with no plain value: it reads as null and cannot be
+    /// written. `f` is the member it stands for (a data member, its getter, a
+    /// static or a static function), so the entry cannot outlive the member.
+    template <class F>
+    static Member object(std::string name, F f) {
+        static_assert(std::is_member_pointer_v<F> || std::is_pointer_v<F>,
+                      "name the member by pointer: &Class::member");
+        static_cast<void>(f);
+        return {std::move(name), [](const Reflectable&, bool) { return MemberValue(); }, {}};
+    }
+    /// An object member named by text alone; object(name, f) is preferred.
     static Member object(std::string name) {
         return {std::move(name), [](const Reflectable&, bool) { return MemberValue(); }, {}};
+    }
+    /// A name the class's listing keeps with no member behind it in this
+    /// build: it reads as null and cannot be written.
+    static Member listingOnly(std::string name) {
+        Member m{std::move(name), [](const Reflectable&, bool) { return MemberValue(); }, {}};
+        m.listingOnly = true;
+        return m;
     }
     /// A member that is reachable by name but left out of the listing.
     static Member unlisted(Member m) {

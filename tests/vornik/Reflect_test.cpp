@@ -65,7 +65,8 @@ public:
             M::property("radius", &Ball::get_radius),
             M::field("label", &Ball::label),
             M::field("owner", &Ball::owner),
-            M::object("_trail"),
+            M::object("_trail", &Ball::_trail),
+            M::listingOnly("_shadow"),
             M::unlisted(M::field("secret", &Ball::secret)),
         });
         return table;
@@ -81,6 +82,7 @@ public:
     std::shared_ptr<Tweener> owner;
     bool secret = false;
     double x_ = 0;
+    std::vector<int> _trail;
 
 private:
     int color_ = 0;
@@ -109,7 +111,8 @@ std::vector<std::string> namesOf(const Reflectable& o) {
 TEST(MemberTable, ReadsAndWritesByTheMembersType) {
     Ball b;
     MemberValue v;
-    EXPECT_EQ(namesOf(b), (std::vector<std::string>{"speed", "color", "x", "radius", "label", "owner", "_trail"}));
+    EXPECT_EQ(namesOf(b),
+              (std::vector<std::string>{"speed", "color", "x", "radius", "label", "owner", "_trail", "_shadow"}));
 
     ASSERT_TRUE(b.setMember("speed", 7));  // an int into a float field
     EXPECT_EQ(b.speed, 7.0);
@@ -145,6 +148,15 @@ TEST(MemberTable, ReadsAndWritesByTheMembersType) {
     ASSERT_TRUE(b.setMember("owner", MemberValue()));
     EXPECT_EQ(b.owner, nullptr);
 
+    for (const char* name : {"_trail", "_shadow"}) {  // an object and a listing-only name read null, take nothing
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(b.getMember(name, v));
+        EXPECT_EQ(v, MemberValue());
+        EXPECT_FALSE(b.setMember(name, MemberValue()));
+    }
+    EXPECT_TRUE(b.members().find("_shadow")->listingOnly);
+    EXPECT_FALSE(b.members().find("_trail")->listingOnly);
+
     ASSERT_TRUE(b.setMember("secret", true));  // reachable, though not listed
     EXPECT_TRUE(b.secret);
     EXPECT_FALSE(b.getMember("nothing", v));
@@ -154,7 +166,8 @@ TEST(MemberTable, ReadsAndWritesByTheMembersType) {
 TEST(MemberTable, ChainsToTheBaseClass) {
     RedBall r;
     EXPECT_EQ(namesOf(r),
-              (std::vector<std::string>{"glow", "speed", "color", "x", "radius", "label", "owner", "_trail"}));
+              (std::vector<std::string>{"glow", "speed", "color", "x", "radius", "label", "owner", "_trail",
+                                        "_shadow"}));
     EXPECT_FALSE(r.setMember("speed", 3));  // the derived declaration wins
     EXPECT_TRUE(r.setMember("color", 5));   // the base's members work on the derived object
     EXPECT_EQ(r.get_color(), 5);

@@ -59,7 +59,7 @@ void LayerList::set(const std::unordered_map<int, int>& layerCounts) {
 
 const MemberTable& LayerList::members() const {
     using M = Members<LayerList>;
-    static const MemberTable table({M::object("_labels"), M::object("_maskLabel"), M::object("_textFormat")});
+    static const MemberTable table({M::object("_labels", &LayerList::_labels), M::object("_maskLabel", &LayerList::_maskLabel), M::object("_textFormat", &LayerList::_textFormat)});
     return table;
 }
 

@@ -38,9 +38,9 @@ const MemberTable& VisibleLabel::members() const {
     using M = Members<VisibleLabel>;
     static const MemberTable table({
         M::property("display", &VisibleLabel::get_display, &VisibleLabel::set_display, &VisibleLabel::display_),
-        M::object("active"),
-        M::object("inactive"),
-        M::object("label"),
+        M::object("active", &VisibleLabel::active),
+        M::object("inactive", &VisibleLabel::inactive),
+        M::object("label", &VisibleLabel::label),
     });
     return table;
 }

@@ -29,7 +29,7 @@ const MemberTable& Animation::members() const {
     static const MemberTable table({
         M::property("parent", &Animation::get_parent, &Animation::set_parent),
         M::field("name", &Animation::name),
-        M::object("frames"),
+        M::object("frames", &Animation::frames),
         M::field("frameRate", &Animation::frameRate),
         M::field("frameCount", &Animation::frameCount),
         M::field("loop", &Animation::loop),

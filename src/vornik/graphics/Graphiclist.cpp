@@ -109,12 +109,12 @@ void Graphiclist::renderList(
 const MemberTable& Graphiclist::members() const {
     using M = Members<Graphiclist>;
     static const MemberTable table(Graphic::members(), {
-        M::object("children"),
+        M::object("children", &Graphiclist::get_children),
         M::property("count", &Graphiclist::get_count),
-        M::object("_graphics"),
-        M::object("_temp"),
+        M::object("_graphics", &Graphiclist::_graphics),
+        M::object("_temp", &Graphiclist::_temp),
         M::field("_count", &Graphiclist::_count),
-        M::object("_camera"),
+        M::object("_camera", &Graphiclist::_camera),
     });
     return table;
 }

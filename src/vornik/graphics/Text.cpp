@@ -457,9 +457,9 @@ const MemberTable& Text::members() const {
         M::field("_height", &Text::_height),
         M::field("_text", &Text::_text),
         M::field("_richText", &Text::_richText),
-        M::object("_field"),
-        M::object("_format"),
-        M::object("_styles"),
+        M::object("_field", &Text::_field),
+        M::object("_format", &Text::_format),
+        M::object("_styles", &Text::_styles),
         M::property("text", &Text::get_text, &Text::set_text, &Text::_text),
         M::property("richText", &Text::get_richText, &Text::set_richText),
     });

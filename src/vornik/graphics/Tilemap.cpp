@@ -299,7 +299,7 @@ const MemberTable& Tilemap::members() const {
         M::property("columns", &Tilemap::get_columns),
         M::property("rows", &Tilemap::get_rows),
         M::field("smooth", &Tilemap::smooth),
-        M::object("_map"),
+        M::object("_map", &Tilemap::_map),
         M::constant("_columns", &Tilemap::_columns),
         M::constant("_rows", &Tilemap::_rows),
         M::constant("_set", &Tilemap::_set),
@@ -307,7 +307,7 @@ const MemberTable& Tilemap::members() const {
         M::constant("_setColumns", &Tilemap::_setColumns),
         M::constant("_setRows", &Tilemap::_setRows),
         M::constant("_setCount", &Tilemap::_setCount),
-        M::object("_tile"),
+        M::object("_tile", &Tilemap::_tile),
     });
     return table;
 }

@@ -83,7 +83,7 @@ const MemberTable& Pixelmask::members() const {
     using M = Members<Pixelmask>;
     static const MemberTable table(Hitbox::members(), {
         M::field("threshold", &Pixelmask::threshold),
-        M::object("data"),
+        M::object("data", &Pixelmask::get_data),
     });
     return table;
 }

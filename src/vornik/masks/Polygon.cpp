@@ -294,13 +294,13 @@ void Polygon::debugDraw(platform::Graphics& graphics, double scaleX, double scal
 const MemberTable& Polygon::members() const {
     using M = Members<Polygon>;
     static const MemberTable table(Hitbox::members(), {
-        M::object("origin"),
+        M::object("origin", &Polygon::origin),
         M::field("minX", &Polygon::minX),
         M::field("minY", &Polygon::minY),
         M::field("maxX", &Polygon::maxX),
         M::field("maxY", &Polygon::maxY),
         M::property("angle", &Polygon::get_angle, &Polygon::set_angle, &Polygon::_angle),
-        M::object("points"),
+        M::object("points", &Polygon::get_points),
     });
     return table;
 }

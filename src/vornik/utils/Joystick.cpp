@@ -70,10 +70,10 @@ bool Joystick::set_connected(bool value) {
 const MemberTable& Joystick::members() const {
     using M = Members<Joystick>;
     static const MemberTable table({
-        M::object("buttons"),
-        M::object("axis"),
-        M::object("hat"),
-        M::object("ball"),
+        M::object("buttons", &Joystick::buttons),
+        M::object("axis", &Joystick::axis),
+        M::object("hat", &Joystick::hat),
+        M::object("ball", &Joystick::ball),
         M::field("_timeout", &Joystick::_timeout),
         M::property("connected", &Joystick::get_connected, &Joystick::set_connected),
     });

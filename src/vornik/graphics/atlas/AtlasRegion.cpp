@@ -74,7 +74,7 @@ const MemberTable& AtlasRegion::members() const {
     static const MemberTable table({
         M::field("rotated", &AtlasRegion::rotated),
         M::field("tileIndex", &AtlasRegion::tileIndex),
-        M::object("_rect"),
+        M::object("_rect", &AtlasRegion::_rect),
         M::constant("_parent", &AtlasRegion::_parent),
         M::property("width", &AtlasRegion::get_width),
         M::property("height", &AtlasRegion::get_height),
