@@ -69,8 +69,21 @@ SDL_Texture* ListRenderer::textureFor(const std::shared_ptr<const BitmapData>& b
     return t.texture;
 }
 
-void ListRenderer::show(const BitmapData& picture) {
+void ListRenderer::clearAround(int width, int height) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w == 0 || h == 0) w = width, h = height;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW == w && outH == h) return;
+    // Whatever the target held before (a back buffer's content is undefined
+    // after presenting) must not show beside the picture.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+    SDL_RenderClear(renderer_);
+}
+
+void ListRenderer::show(const BitmapData& picture) {
+    clearAround(picture.width(), picture.height());
     if (!base_ || baseWidth_ != picture.width() || baseHeight_ != picture.height()) {
         if (base_) SDL_DestroyTexture(base_);
         base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width(),
@@ -92,10 +105,11 @@ void ListRenderer::draw(DrawList& list) {
         show(list.base());
     } else {
         // Nothing was drawn in software below the quads: the background will do.
+        clearAround(list.base().width(), list.base().height());
         const uint32_t c = list.background();
-        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 0xFF);
-        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, nullptr);
     }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
     const std::vector<int>& indices = list.indices();

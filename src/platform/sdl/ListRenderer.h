@@ -1,7 +1,9 @@
 #pragma once
-// Submits draw lists to an SDL renderer: the base picture (or a clear to
+// Submits draw lists to an SDL renderer: the base picture (or a fill with
 // the background when nothing was drawn into it), then one
-// SDL_RenderGeometry call per command. A bitmap's texture is uploaded once
+// SDL_RenderGeometry call per command. Every frame clears the target to
+// black where the picture does not cover it (the bars beside a picture
+// kept in proportion). A bitmap's texture is uploaded once
 // and again only when the bitmap's pixels have changed; textures of bitmaps
 // that are gone, or that no frame has used for a while, are released.
 //
@@ -45,6 +47,9 @@ private:
     /// The texture of a bitmap, uploaded when new or changed; null when it cannot be made.
     SDL_Texture* textureFor(const std::shared_ptr<const BitmapData>& bitmap);
     void release();
+    /// Clears the target to black unless a width x height picture (or the
+    /// logical size, when one is set) covers it exactly.
+    void clearAround(int width, int height);
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Texture> textures_;

@@ -153,3 +153,69 @@ TEST(ListRenderer, OneDrawCallPerCommandAndTexturesUploadedOnlyWhenChanged) {
     frame();
     EXPECT_EQ(sdl.lists().uploads(), 1);
 }
+
+namespace {
+
+/// A software renderer whose target is wider than the list's picture: the
+/// picture is shown in the middle, with bars of kBar pixels on both sides.
+/// The target starts with a stale picture, as a back buffer may.
+class Letterboxed : public ::testing::Test {
+protected:
+    static constexpr int kBar = 4;
+    static constexpr uint32_t kStale = 0xFFFF00FFu;
+
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W + 2 * kBar, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer_, W, H);
+        SDL_FillRect(surface_, nullptr, kStale);
+        lists_ = std::make_unique<sdl::ListRenderer>(renderer_);
+    }
+    void TearDown() override {
+        lists_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    uint32_t pixel(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] | 0xFF000000u;
+    }
+    void expectBarsBlack() {
+        for (int y : {0, H - 1})
+            for (int x : {0, kBar - 1, W + kBar, W + 2 * kBar - 1})
+                EXPECT_EQ(pixel(x, y), 0xFF000000u) << "bar pixel " << x << "," << y;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::ListRenderer> lists_;
+    BitmapData base{W, H, false, 0};
+    DrawList list;
+};
+
+}  // namespace
+
+TEST_F(Letterboxed, EveryFrameClearsTheBarsWhateverWayThePictureIsShown) {
+    // A picture drawn in software.
+    list.begin(base, kGrey);
+    list.canvas().fillRect(Rectangle(0, 0, 1, 1), 0xFF00FF00u);
+    lists_->draw(list);
+    expectBarsBlack();
+    EXPECT_EQ(pixel(kBar, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixel(kBar + 1, 0), 0xFF000000u | kGrey);
+
+    // Only quads over the background.
+    SDL_FillRect(surface_, nullptr, kStale);
+    list.begin(base, kGrey);
+    *list.addQuads(quadTexture(), BlendMode::NORMAL, false, nullptr, 1) = {Rectangle(0, 0, 2, 2), Matrix()};
+    lists_->draw(list);
+    expectBarsBlack();
+    EXPECT_EQ(pixel(kBar, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(kBar + 2, 0), 0xFF000000u | kGrey);
+
+    // A whole rasterised picture.
+    SDL_FillRect(surface_, nullptr, kStale);
+    lists_->show(base);
+    expectBarsBlack();
+}
