@@ -23,7 +23,7 @@ constexpr uint64_t kKeepFrames = 600;
 SDL_BlendMode sdlBlend(BlendMode mode) {
     switch (mode) {
         case BlendMode::ADD:
-        case BlendMode::SCREEN: return SDL_BLENDMODE_ADD;
+        case BlendMode::SCREEN: return SDL_BLENDMODE_ADD;  // where the composed mode is refused
         case BlendMode::MULTIPLY: return SDL_BLENDMODE_MUL;
         default: return SDL_BLENDMODE_BLEND;
     }
@@ -34,10 +34,23 @@ SDL_Rect pixelRect(const Rectangle& r) {
     return SDL_Rect{int(x0), int(y0), int(std::ceil(r.right()) - x0), int(std::ceil(r.bottom()) - y0)};
 }
 
+/// c × a / 255, rounded.
+inline uint8_t times(uint8_t c, uint8_t a) {
+    const unsigned x = unsigned(c) * a + 128;
+    return uint8_t((x + (x >> 8)) >> 8);
+}
+
 }  // namespace
 
-ListRenderer::ListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+ListRenderer::ListRenderer(SDL_Renderer* renderer, BlendSetter setBlend)
+    : renderer_(renderer), setBlend_(std::move(setBlend)) {
     if (!renderer_) throw std::invalid_argument("ListRenderer: no renderer");
+}
+
+SDL_BlendMode ListRenderer::screenMode() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
 }
 
 ListRenderer::~ListRenderer() {
@@ -46,8 +59,8 @@ ListRenderer::~ListRenderer() {
     if (base_) SDL_DestroyTexture(base_);
 }
 
-SDL_Texture* ListRenderer::textureFor(const std::shared_ptr<const BitmapData>& bitmap) {
-    auto [it, added] = textures_.try_emplace(bitmap->id());
+SDL_Texture* ListRenderer::textureFor(const std::shared_ptr<const BitmapData>& bitmap, bool premultiplied) {
+    auto [it, added] = textures_.try_emplace(bitmap->id() * 2 + (premultiplied ? 1 : 0));
     Texture& t = it->second;
     t.lastUsed = frame_;
     if (added) {
@@ -62,11 +75,37 @@ SDL_Texture* ListRenderer::textureFor(const std::shared_ptr<const BitmapData>& b
         t.version = bitmap->version() + 1;  // differs: uploaded below
     }
     if (t.texture && t.version != bitmap->version()) {
-        SDL_UpdateTexture(t.texture, nullptr, bitmap->data(), bitmap->width() * int(sizeof(uint32_t)));
+        upload(t.texture, *bitmap, premultiplied);
         t.version = bitmap->version();
         ++uploads_;
     }
     return t.texture;
+}
+
+void ListRenderer::upload(SDL_Texture* texture, const BitmapData& bitmap, bool premultiplied) {
+    const uint32_t* pixels = bitmap.data();
+    if (premultiplied) {
+        premultiplied_.resize(size_t(bitmap.width()) * size_t(bitmap.height()));
+        for (size_t i = 0; i < premultiplied_.size(); ++i) {
+            const uint32_t p = pixels[i];
+            const uint8_t a = uint8_t(p >> 24);
+            premultiplied_[i] = (p & 0xFF000000u) | uint32_t(times(uint8_t(p >> 16), a)) << 16 |
+                                uint32_t(times(uint8_t(p >> 8), a)) << 8 | times(uint8_t(p), a);
+        }
+        pixels = premultiplied_.data();
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, bitmap.width() * int(sizeof(uint32_t)));
+    uploadedBytes_ += int64_t(bitmap.width()) * bitmap.height() * int64_t(sizeof(uint32_t));
+}
+
+bool ListRenderer::composesScreen(const std::shared_ptr<const BitmapData>& bitmap) {
+    if (screen_ == ScreenBlend::Unknown) {
+        // The renderer's answer for one texture holds for all of them.
+        SDL_Texture* probe = textureFor(bitmap);
+        if (!probe) return false;
+        screen_ = setBlend_(probe, screenMode()) == 0 ? ScreenBlend::Composed : ScreenBlend::Add;
+    }
+    return screen_ == ScreenBlend::Composed;
 }
 
 void ListRenderer::clearAround(int width, int height) {
@@ -83,6 +122,11 @@ void ListRenderer::clearAround(int width, int height) {
 }
 
 void ListRenderer::show(const BitmapData& picture) {
+    uploadedBytes_ = 0;
+    copyPicture(picture);
+}
+
+void ListRenderer::copyPicture(const BitmapData& picture) {
     clearAround(picture.width(), picture.height());
     if (!base_ || baseWidth_ != picture.width() || baseHeight_ != picture.height()) {
         if (base_) SDL_DestroyTexture(base_);
@@ -93,7 +137,7 @@ void ListRenderer::show(const BitmapData& picture) {
         baseWidth_ = picture.width();
         baseHeight_ = picture.height();
     }
-    SDL_UpdateTexture(base_, nullptr, picture.data(), picture.width() * int(sizeof(uint32_t)));
+    upload(base_, picture, false);
     SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
 }
 
@@ -101,8 +145,9 @@ void ListRenderer::draw(DrawList& list) {
     ++frame_;
     drawCalls_ = 0;
     uploads_ = 0;
+    uploadedBytes_ = 0;
     if (list.baseDrawn()) {
-        show(list.base());
+        copyPicture(list.base());
     } else {
         // Nothing was drawn in software below the quads: the background will do.
         clearAround(list.base().width(), list.base().height());
@@ -115,9 +160,24 @@ void ListRenderer::draw(DrawList& list) {
     const std::vector<int>& indices = list.indices();
     for (const DrawCommand& c : list.commands()) {
         if (c.count == 0 || c.texture->disposed()) continue;
-        SDL_Texture* texture = textureFor(c.texture);
+        const bool screen = c.blend == BlendMode::SCREEN && composesScreen(c.texture);
+        SDL_Texture* texture = textureFor(c.texture, screen);
         if (!texture) continue;
-        SDL_SetTextureBlendMode(texture, sdlBlend(c.blend));
+        const SDL_Vertex* v = vertices + 4 * c.first;
+        if (screen) {
+            // The composed mode takes premultiplied colours: the texels are
+            // uploaded so, and each quad's colour is multiplied by its alpha.
+            screenVertices_.assign(v, v + 4 * c.count);
+            for (SDL_Vertex& p : screenVertices_) {
+                p.color.r = times(p.color.r, p.color.a);
+                p.color.g = times(p.color.g, p.color.a);
+                p.color.b = times(p.color.b, p.color.a);
+            }
+            v = screenVertices_.data();
+            setBlend_(texture, screenMode());
+        } else {
+            setBlend_(texture, sdlBlend(c.blend));
+        }
         SDL_SetTextureScaleMode(texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (c.clipped) {
             const SDL_Rect r = pixelRect(c.clip);
@@ -126,7 +186,7 @@ void ListRenderer::draw(DrawList& list) {
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        SDL_RenderGeometry(renderer_, texture, vertices + 4 * c.first, 4 * c.count, indices.data(), 6 * c.count);
+        SDL_RenderGeometry(renderer_, texture, v, 4 * c.count, indices.data(), 6 * c.count);
         ++drawCalls_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

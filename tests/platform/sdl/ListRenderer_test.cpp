@@ -219,3 +219,103 @@ TEST_F(Letterboxed, EveryFrameClearsTheBarsWhateverWayThePictureIsShown) {
     lists_->show(base);
     expectBarsBlack();
 }
+
+namespace {
+
+/// SCREEN quads: an opaque texel, a half transparent one, a transparent
+/// one with colour, and the first two again tinted and faded by the quad.
+void screenQuads(DrawList& list, BlendMode blend = BlendMode::SCREEN) {
+    auto t = std::make_shared<BitmapData>(2, 1, true, 0);
+    t->setPixel32(0, 0, 0xFF3060C0u);
+    t->setPixel32(1, 0, 0x80FFFFFFu);
+    auto clear = std::make_shared<BitmapData>(1, 1, true, 0x00FFFFFFu);
+    DrawQuad* q = list.addQuads(t, blend, false, nullptr, 2);
+    q[0] = {Rectangle(0, 0, 2, 1), Matrix(2, 0, 0, 2, 0, 0)};
+    q[1] = {Rectangle(0, 0, 2, 1), Matrix(2, 0, 0, 2, 0, 2), 1, 0.6f, 0.2f, 0.4f};
+    *list.addQuads(clear, blend, false, nullptr, 1) = {Rectangle(0, 0, 1, 1), Matrix(2, 0, 0, 2, 4, 0)};
+}
+
+}  // namespace
+
+TEST(ScreenBlend, WhereTheRendererRefusesTheComposedModeScreenIsDrawnAsAdd) {
+    SdlTarget screen, add;  // SDL's software renderer takes no composed modes
+    ASSERT_TRUE(screen.ok() && add.ok()) << SDL_GetError();
+    BitmapData base(W, H, false, 0);
+    DrawList list;
+    list.begin(base, kGrey);
+    screenQuads(list);
+    screen.lists().draw(list);
+    EXPECT_EQ(screen.lists().screenBlend(), sdl::ListRenderer::ScreenBlend::Add);
+
+    list.begin(base, kGrey);
+    screenQuads(list, BlendMode::ADD);
+    add.lists().draw(list);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) EXPECT_EQ(screen.pixel(x, y), add.pixel(x, y)) << x << "," << y;
+}
+
+TEST(ScreenBlend, ARendererThatTakesTheComposedModeBlendsAsTheRasteriser) {
+    // An OpenGL renderer without a display, where the machine offers one.
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    struct Quit {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        ~Quit() {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (window) SDL_DestroyWindow(window);
+            SDL_VideoQuit();
+        }
+    } sdl;
+    sdl.window = SDL_CreateWindow("", 0, 0, W, H, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl.renderer) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+    BitmapData base(W, H, false, 0);
+    DrawList list;
+    list.begin(base, kGrey);
+    screenQuads(list);
+    {
+        sdl::ListRenderer lists(sdl.renderer);
+        lists.draw(list);
+        EXPECT_EQ(lists.screenBlend(), sdl::ListRenderer::ScreenBlend::Composed);
+    }
+    std::vector<uint32_t> shown(size_t(W) * H);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), W * 4), 0);
+    const BitmapData& ours = list.rasterize();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            for (int shift : {16, 8, 0}) {
+                const int a = int(shown[size_t(y) * W + size_t(x)] >> shift & 0xFF);
+                const int b = int(ours.getPixel32(x, y) >> shift & 0xFF);
+                EXPECT_NEAR(a, b, 2) << "at " << x << "," << y << " channel " << shift;
+            }
+}
+
+TEST(ScreenBlend, TheRenderersAnswerToTheComposedModeChoosesHowScreenIsDrawn) {
+    for (const bool takesComposed : {true, false}) {
+        SCOPED_TRACE(takesComposed ? "composed mode taken" : "composed mode refused");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        std::vector<SDL_BlendMode> asked;
+        {
+            sdl::ListRenderer lists(renderer, [&](SDL_Texture*, SDL_BlendMode mode) {
+                asked.push_back(mode);
+                return takesComposed || mode != sdl::ListRenderer::screenMode() ? 0 : -1;
+            });
+            BitmapData base(W, H, false, 0);
+            DrawList list;
+            for (int frame = 0; frame < 2; ++frame) {
+                list.begin(base, kGrey);
+                screenQuads(list);
+                lists.draw(list);
+            }
+            EXPECT_EQ(lists.screenBlend(), takesComposed ? sdl::ListRenderer::ScreenBlend::Composed
+                                                         : sdl::ListRenderer::ScreenBlend::Add);
+        }
+        // Asked once, then every command of both frames drawn the chosen way.
+        const SDL_BlendMode drawn = takesComposed ? sdl::ListRenderer::screenMode() : SDL_BLENDMODE_ADD;
+        EXPECT_EQ(asked, std::vector<SDL_BlendMode>({sdl::ListRenderer::screenMode(), drawn, drawn, drawn, drawn}));
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
