@@ -286,7 +286,7 @@ void Console::updateKeyPanning() {
 // ---- the log's scroll bar ------------------------------------------------------------------------
 
 void Console::startScrolling() {
-    if (int(LOG.size()) <= _logLines) return;
+    if (_logLines <= 0 || int(LOG.size()) <= _logLines) return;
     _scrolling = _logBarGlobal.contains(Input::get_mouseFlashX(), Input::get_mouseFlashY());
 }
 

@@ -103,7 +103,8 @@ void Console::updateLog() {
         g.drawRoundRect(_logBar.x, _logBar.y, _logBar.width, _logBar.height, 16, 16);
         g.endFill();
         const int count = int(LOG.size());
-        if (count > _logLines) {
+        // No thumb when not even one line fits: there is nothing to scroll through.
+        if (_logLines > 0 && count > _logLines) {
             g.beginFill(0xFFFFFF, 1);
             g.drawRoundRect(_logBar.x + 2, toInt(_logBar.y + 2 + std::max(0.0, _logBar.height - 16) * _logScroll),
                             12, 12, 12, 12);

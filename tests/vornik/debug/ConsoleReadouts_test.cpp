@@ -106,6 +106,18 @@ TEST_F(ConsoleTest, PausedLogShowsAWindowOntoTheLogWithAThumb) {
     EXPECT_FALSE(c._fpsReadText->selectable);
 }
 
+TEST_F(ConsoleTest, NoThumbWhenNoLogLineFits) {
+    // 72 pixels high: the wide log body is 12 pixels, too low for a 16.5-pixel line.
+    start(704, 72);
+    Console& c = enable();
+    ASSERT_EQ(c._logLines, 0);
+    pause();
+    c.set_debug(false);
+    frame();
+    for (int y = 66; y < 72; ++y)
+        for (int x = 10; x < 22; ++x) EXPECT_NE(rgb(app->window().getPixel32(x, y)), 0xFFFFFFu) << x << "," << y;
+}
+
 TEST_F(ConsoleTest, DebugPanelShowsPointerCameraAndWatchedMembers) {
     auto a = add(50, 60, 10, 10);
     auto b = add(100, 60, 10, 10);
