@@ -243,6 +243,8 @@ void Application::injectMouseButton(bool down, int button, double x, double y) {
     if (button < 0 || button > 2) return;
     if (button == 0) leftButtonDown_ = down;
     std::shared_ptr<DisplayObject> target = mouseTarget(x, y);
+    // A left press gives the focus to what it lands on, or takes it away.
+    if (button == 0 && down) stage_->set_focus(target->takesFocus() ? target.get() : nullptr);
     MouseEvent event(down ? downTypes[button] : upTypes[button], x, y, 0, leftButtonDown_);
     setLocal(event, *target);
     target->dispatchEvent(event);

@@ -50,6 +50,12 @@ public:
     virtual void setFullscreen(bool) {}
     /// Shows a blocking error box when a real display exists.
     virtual void showError(const std::string& /*caption*/, const std::string& /*message*/) {}
+    /// The system clipboard's text; a backend without a system clipboard keeps it in memory.
+    virtual void setClipboard(const std::string& text) { clipboard_ = text; }
+    virtual std::string getClipboard() { return clipboard_; }
+
+private:
+    std::string clipboard_;
 };
 
 /// Repeating timer polled by the application's loop on the main thread.

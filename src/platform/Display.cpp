@@ -527,6 +527,27 @@ void Stage::set_displayState(StageDisplayState state) {
     if (onDisplayStateRequest) onDisplayStateRequest(state);
 }
 
+DisplayObject* Stage::get_focus() const {
+    DisplayObject* focus = focus_.lock().get();
+    return focus && focus->stage() == this ? focus : nullptr;
+}
+
+void Stage::set_focus(DisplayObject* object) {
+    std::shared_ptr<DisplayObject> old = focus_.lock();
+    std::shared_ptr<DisplayObject> next = object ? object->weak_from_this().lock() : nullptr;
+    if (old == next) return;
+    focus_ = next;
+    if (old) {
+        FocusEvent out(FocusEvent::FOCUS_OUT);
+        old->dispatchEvent(out);
+    }
+    // A focusOut listener may have moved the focus on.
+    if (next && focus_.lock() == next) {
+        FocusEvent in(FocusEvent::FOCUS_IN);
+        next->dispatchEvent(in);
+    }
+}
+
 bool Stage::hitTestContent(double localX, double localY) const {
     return localX >= 0 && localY >= 0 && localX < width_ && localY < height_;
 }

@@ -109,6 +109,8 @@ public:
     /// The top-most interactive object under a stage point, or null.
     virtual DisplayObject* hitTarget(double stageX, double stageY);
     bool mouseEnabled = true;
+    /// Whether a press on this object gives it the stage's focus (a selectable text field).
+    virtual bool takesFocus() const { return false; }
 
     /// Composites this object (own transform, alpha, colour transform, blend
     /// mode and clipping included) below a parent drawn through parentMatrix.
@@ -254,6 +256,14 @@ public:
 
     double mouseX = 0, mouseY = 0;  ///< last mouse position in stage coordinates
 
+    /// The object that has the focus: the one the last left press landed on
+    /// when it takes focus, else null (a press elsewhere takes the focus
+    /// away). Null as well once that object has left this stage.
+    DisplayObject* get_focus() const;
+    /// Moves the focus: "focusOut" to the object that loses it, then
+    /// "focusIn" to the one that gains it; nothing when it does not change.
+    void set_focus(DisplayObject* object);
+
     /// Composites the whole display list into target (stage colour first).
     void renderTo(BitmapData& target) const;
     /// Draws the whole display list into a draw list whose base is target.
@@ -268,6 +278,7 @@ public:
 private:
     int width_, height_;
     StageDisplayState displayState_ = StageDisplayState::NORMAL;
+    std::weak_ptr<DisplayObject> focus_;
     std::shared_ptr<Sprite> root_;
 };
 

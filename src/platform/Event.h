@@ -109,6 +109,15 @@ public:
     bool ctrlKey = false, altKey = false, shiftKey = false;
 };
 
+/// Sent to the object that gains the stage's focus ("focusIn") and to the one that loses it ("focusOut").
+class FocusEvent : public Event {
+public:
+    static constexpr const char* FOCUS_IN = "focusIn";
+    static constexpr const char* FOCUS_OUT = "focusOut";
+
+    explicit FocusEvent(std::string type) : Event(std::move(type), true) {}
+};
+
 class TouchEvent : public Event {
 public:
     static constexpr const char* TOUCH_BEGIN = "touchBegin";

@@ -121,6 +121,22 @@ void println(const std::string& text) {
     std::fflush(stdout);
 }
 
+namespace {
+std::string& noApplicationClipboard() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+void setClipboard(const std::string& text) {
+    if (Application::exists()) Application::current().backend().setClipboard(text);
+    else noApplicationClipboard() = text;
+}
+
+std::string getClipboard() {
+    return Application::exists() ? Application::current().backend().getClipboard() : noApplicationClipboard();
+}
+
 }  // namespace platform::System
 
 namespace platform::Multitouch {

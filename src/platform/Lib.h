@@ -75,6 +75,10 @@ size_t totalMemory();
 void setArgs(int argc, char** argv);
 const std::vector<std::string>& args();
 void println(const std::string& text);
+/// Puts text on the clipboard of the running application's backend (kept
+/// in memory when no application runs).
+void setClipboard(const std::string& text);
+std::string getClipboard();
 
 }  // namespace platform::System
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Font.h"
+#include "platform/Lib.h"
 
 namespace platform {
 
@@ -110,6 +111,9 @@ char32_t decode(const std::string& s, int i, int& n) {
 
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
+/// The highlight behind selected text: white and grey text reads on it, and it stands out on black.
+constexpr uint32_t kSelectionColor = 0xFF3366CCu;
+
 /// The font a format names; an unknown name falls back to the default font.
 const Font& fontOf(const TextFormat& f) {
     std::shared_ptr<Font> font;
@@ -147,9 +151,23 @@ void walk(const std::string& text, int begin, int end, const FormatAt& formatAt,
 
 }  // namespace
 
-TextField::TextField() : defaultFormat_(baseFormat()) {}
+TextField::TextField() : defaultFormat_(baseFormat()) {
+    addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+        if (auto* m = dynamic_cast<MouseEvent*>(&e); m && e.target == this) onMouseDown(*m);
+    });
+    addEventListener(FocusEvent::FOCUS_IN, [this](Event& e) {
+        if (e.target == this) onFocusIn();
+    });
+    addEventListener(FocusEvent::FOCUS_OUT, [this](Event& e) {
+        if (e.target == this) onFocusOut();
+    });
+}
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    stopListening(moveListener_, MouseEvent::MOUSE_MOVE);
+    stopListening(upListener_, MouseEvent::MOUSE_UP);
+    stopListening(keyListener_, KeyboardEvent::KEY_DOWN);
+}
 
 void TextField::invalidate() {
     laidOut_ = false;
@@ -166,6 +184,10 @@ void TextField::set_text(const std::string& value) {
     text_ = value;
     runs_.clear();
     if (!text_.empty()) runs_.push_back(Run{0, int(text_.size()), defaultFormat_});
+    const int len = int(text_.size());
+    selectionBegin_ = std::min(selectionBegin_, len);
+    selectionEnd_ = std::min(selectionEnd_, len);
+    anchor_ = std::min(anchor_, len);
     invalidate();
 }
 
@@ -305,7 +327,7 @@ void TextField::layout() const {
     };
 
     auto emit = [&](int begin, int end, const TextFormat& para, bool wrapped) {
-        Line line{begin, end, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT),
+        Line line{begin, end, 0, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT),
                   wrapped, 0};
         int x = 0, widthNoTrail = 0, spaces = 0;
         walk(text_, begin, end, formatAt,
@@ -366,11 +388,159 @@ void TextField::layout() const {
                              : 1);
     }
 
+    int top = 2;
     for (size_t k = 0; k < lines_.size(); ++k) {
-        const Line& l = lines_[k];
+        Line& l = lines_[k];
+        l.top = top;
+        top += l.ascent + l.descent + l.leading;
         textWidth_ = std::max(textWidth_, l.width);
         textHeight_ += l.ascent + l.descent + (k + 1 < lines_.size() ? l.leading : 0);
     }
+}
+
+template <class Fn>
+void TextField::placeLine(const Line& line, Fn&& fn) const {
+    const auto formatAt = [this](int i) -> const TextFormat& {
+        return runAt(i).format;
+    };
+    const int wrapWidth = int(std::ceil(width_)) - 4;
+    int x = 2;
+    if (line.align == TextFormatAlign::CENTER)
+        x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
+    else if (line.align == TextFormatAlign::RIGHT)
+        x = 2 + wrapWidth - line.width;
+    // Justified: the spare pixels go to the inner spaces, the first ones taking one more.
+    int spare = 0, perSpace = 0, spacesSeen = 0;
+    if (line.align == TextFormatAlign::JUSTIFY && line.wrapped && line.spaces > 0 && wrapWidth > line.width) {
+        spare = (wrapWidth - line.width) % line.spaces;
+        perSpace = (wrapWidth - line.width) / line.spaces;
+    }
+    walk(text_, line.begin, line.end, formatAt,
+         [&](int i, int n, char32_t c, const TextFormat& f, const Font& font, int size, int adv) {
+             if (c == ' ' && spacesSeen < line.spaces) {
+                 x += perSpace + (spacesSeen < spare ? 1 : 0);
+                 ++spacesSeen;
+             }
+             const bool more = fn(i, n, c, f, font, size, x, adv);
+             x += adv;
+             return more;
+         });
+}
+
+// ------------------------------------------------------------------ selection
+
+void TextField::set_selectable(bool value) {
+    selectable_ = value;
+    if (value) return;
+    endDrag();
+    setSelection(selectionEnd_, selectionEnd_);
+    if (Stage* s = stage(); s && s->get_focus() == this) s->set_focus(nullptr);
+}
+
+void TextField::setSelection(int beginIndex, int endIndex) {
+    const int len = int(text_.size());
+    beginIndex = std::clamp(beginIndex, 0, len);
+    endIndex = std::clamp(endIndex, 0, len);
+    if (beginIndex > endIndex) std::swap(beginIndex, endIndex);
+    const bool wasShown = selectionBegin_ < selectionEnd_, shown = beginIndex < endIndex;
+    if (wasShown || shown) drawn_ = false;
+    selectionBegin_ = beginIndex;
+    selectionEnd_ = endIndex;
+}
+
+std::string TextField::get_selectedText() const {
+    return text_.substr(size_t(selectionBegin_), size_t(selectionEnd_ - selectionBegin_));
+}
+
+std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const {
+    layout();
+    for (const Line& line : lines_) {
+        if (charIndex < line.begin || charIndex >= line.end) continue;
+        std::optional<Rectangle> box;
+        placeLine(line, [&](int i, int, char32_t, const TextFormat&, const Font&, int, int x, int adv) {
+            if (i < charIndex) return true;
+            if (i == charIndex) box = Rectangle(x, line.top, adv, line.ascent + line.descent);
+            return false;
+        });
+        return box;
+    }
+    return std::nullopt;
+}
+
+int TextField::caretIndexAt(double x, double y) const {
+    layout();
+    if (lines_.empty()) return 0;
+    // The line under the point; above the text the first, below it the last.
+    const Line* line = &lines_.back();
+    for (const Line& l : lines_) {
+        if (y < l.top + l.ascent + l.descent + l.leading) {
+            line = &l;
+            break;
+        }
+    }
+    // The boundary before the first character whose middle lies right of the point.
+    int caret = line->end;
+    placeLine(*line, [&](int i, int, char32_t, const TextFormat&, const Font&, int, int left, int adv) {
+        if (x >= left + adv / 2.0) return true;
+        caret = i;
+        return false;
+    });
+    return caret;
+}
+
+void TextField::stopListening(ListenerId& id, const char* type) {
+    if (!id) return;
+    if (auto s = listenedStage_.lock()) s->removeEventListener(type, id);
+    id = 0;
+}
+
+void TextField::onMouseDown(const MouseEvent& event) {
+    if (!selectable_) return;
+    anchor_ = caretIndexAt(event.localX, event.localY);
+    setSelection(anchor_, anchor_);
+    Stage* s = stage();
+    if (!s) return;
+    dragging_ = true;
+    listenedStage_ = s->weak_from_this();
+    // Every mouse event bubbles up to the stage: the drag follows the pointer off the field too.
+    if (!moveListener_)
+        moveListener_ = s->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) {
+            if (auto* m = dynamic_cast<MouseEvent*>(&e)) dragTo(m->stageX, m->stageY);
+        });
+    if (!upListener_)
+        upListener_ = s->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) {
+            if (auto* m = dynamic_cast<MouseEvent*>(&e)) dragTo(m->stageX, m->stageY);
+            endDrag();
+        });
+}
+
+void TextField::dragTo(double stageX, double stageY) {
+    if (!dragging_) return;
+    const Point local = globalToLocal(Point(stageX, stageY));
+    setSelection(anchor_, caretIndexAt(local.x, local.y));
+}
+
+void TextField::endDrag() {
+    dragging_ = false;
+    stopListening(moveListener_, MouseEvent::MOUSE_MOVE);
+    stopListening(upListener_, MouseEvent::MOUSE_UP);
+}
+
+void TextField::onFocusIn() {
+    Stage* s = stage();
+    if (!s || keyListener_) return;
+    listenedStage_ = s->weak_from_this();
+    keyListener_ = s->addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) {
+        auto* k = dynamic_cast<KeyboardEvent*>(&e);
+        if (k && k->ctrlKey && k->keyCode == 67 && selectionBegin_ < selectionEnd_)  // Ctrl+C
+            System::setClipboard(get_selectedText());
+    });
+}
+
+void TextField::onFocusOut() {
+    stopListening(keyListener_, KeyboardEvent::KEY_DOWN);
+    endDrag();
+    setSelection(selectionEnd_, selectionEnd_);
 }
 
 const BitmapData* TextField::picture() const {
@@ -388,48 +558,41 @@ const BitmapData* TextField::picture() const {
         picture_->fillRect(picture_->rect(), 0);
     drawn_ = true;
 
-    const auto formatAt = [this](int i) -> const TextFormat& {
-        return runAt(i).format;
-    };
     uint32_t* px = picture_->data();
-    const int wrapWidth = w - 4;
-    int top = 2;
-    for (const Line& line : lines_) {
-        const int baseline = top + line.ascent;
-        int x = 2;
-        if (line.align == TextFormatAlign::CENTER)
-            x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
-        else if (line.align == TextFormatAlign::RIGHT)
-            x = 2 + wrapWidth - line.width;
-        // Justified: the spare pixels go to the inner spaces, the first ones taking one more.
-        int spare = 0, perSpace = 0, spacesSeen = 0;
-        if (line.align == TextFormatAlign::JUSTIFY && line.wrapped && line.spaces > 0 && wrapWidth > line.width) {
-            spare = (wrapWidth - line.width) % line.spaces;
-            perSpace = (wrapWidth - line.width) / line.spaces;
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        const Line& line = lines_[k];
+        if (k > 0 && line.top >= h) break;
+        const int baseline = line.top + line.ascent;
+        const int selBegin = std::max(selectionBegin_, line.begin), selEnd = std::min(selectionEnd_, line.end);
+        if (selBegin < selEnd) {
+            // The highlight behind the selected characters of this line.
+            int left = w, right = 0;
+            placeLine(line, [&](int i, int, char32_t, const TextFormat&, const Font&, int, int x, int adv) {
+                if (i >= selEnd) return false;
+                if (i >= selBegin) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + adv);
+                }
+                return true;
+            });
+            picture_->fillRect(Rectangle(left, line.top, right - left, line.ascent + line.descent),
+                               kSelectionColor);
         }
-        walk(text_, line.begin, line.end, formatAt,
-             [&](int, int, char32_t c, const TextFormat& f, const Font& font, int size, int adv) {
-                 if (c == ' ' && spacesSeen < line.spaces) {
-                     x += perSpace + (spacesSeen < spare ? 1 : 0);
-                     ++spacesSeen;
-                 }
-                 const Font::Glyph& g = font.glyph(c, size);
-                 const uint32_t argb = 0xFF000000u | (uint32_t(f.color.value_or(0)) & 0xFFFFFFu);
-                 const int gx = x + g.left, gy = baseline - g.top;
-                 for (int yy = 0; yy < g.height; ++yy) {
-                     const int ty = gy + yy;
-                     if (ty < 0 || ty >= h) continue;
-                     const uint8_t* row = g.mask.data() + size_t(yy) * size_t(g.width);
-                     for (int xx = 0; xx < g.width; ++xx) {
-                         const int tx = gx + xx;
-                         if (row[xx] && tx >= 0 && tx < w) px[size_t(ty) * size_t(w) + size_t(tx)] = argb;
-                     }
-                 }
-                 x += adv;
-                 return true;
-             });
-        top += line.ascent + line.descent + line.leading;
-        if (top >= h) break;
+        placeLine(line, [&](int, int, char32_t c, const TextFormat& f, const Font& font, int size, int x, int) {
+            const Font::Glyph& g = font.glyph(c, size);
+            const uint32_t argb = 0xFF000000u | (uint32_t(f.color.value_or(0)) & 0xFFFFFFu);
+            const int gx = x + g.left, gy = baseline - g.top;
+            for (int yy = 0; yy < g.height; ++yy) {
+                const int ty = gy + yy;
+                if (ty < 0 || ty >= h) continue;
+                const uint8_t* row = g.mask.data() + size_t(yy) * size_t(g.width);
+                for (int xx = 0; xx < g.width; ++xx) {
+                    const int tx = gx + xx;
+                    if (row[xx] && tx >= 0 && tx < w) px[size_t(ty) * size_t(w) + size_t(tx)] = argb;
+                }
+            }
+            return true;
+        });
     }
     return picture_.get();
 }

@@ -98,8 +98,27 @@ public:
     void set_wordWrap(bool value);
     bool get_multiline() const { return multiline_; }
     void set_multiline(bool value) { multiline_ = value; }
-    /// Whether the user may select the text with the mouse.
-    bool selectable = true;
+    /// Whether the user may select the text with the mouse. A left drag over
+    /// a selectable field selects the characters between the press and the
+    /// pointer, across lines too; a click without a drag, or a left press
+    /// anywhere else, clears the selection; Ctrl+C copies the selected text
+    /// to the clipboard (System::setClipboard). The selection is drawn on a
+    /// blue highlight behind the glyphs. An unselectable field takes no part:
+    /// presses on it still reach it and bubble on. Made unselectable, a
+    /// field drops its selection and the focus.
+    bool get_selectable() const { return selectable_; }
+    void set_selectable(bool value);
+    /// The selected characters are [selectionBeginIndex, selectionEndIndex);
+    /// the two are equal when nothing is selected.
+    int get_selectionBeginIndex() const { return selectionBegin_; }
+    int get_selectionEndIndex() const { return selectionEnd_; }
+    /// Selects the characters between the two indices (either order, clamped to the text).
+    void setSelection(int beginIndex, int endIndex);
+    std::string get_selectedText() const;
+    /// The box of the character at charIndex in the field's coordinates, as
+    /// it is drawn; null for an index outside the text or a line break.
+    std::optional<Rectangle> getCharBoundaries(int charIndex) const;
+    bool takesFocus() const override { return selectable_; }
     /// Whether the field draws with embedded font outlines (all fonts here are).
     bool embedFonts = false;
 
@@ -133,6 +152,7 @@ private:
     struct Line {
         int begin;
         int end;         ///< the line's characters, the break excluded
+        int top;         ///< pixels from the box's top
         int width;       ///< pixels, trailing spaces excluded
         int ascent;
         int descent;
@@ -144,6 +164,19 @@ private:
 
     void invalidate();
     void layout() const;
+    /// Walks a line's characters at the pen positions they are drawn at
+    /// (alignment and justification included).
+    template <class Fn>
+    void placeLine(const Line& line, Fn&& fn) const;
+    /// The character boundary nearest to a point in the field's coordinates.
+    int caretIndexAt(double x, double y) const;
+    /// Mouse and keyboard handling of a selectable field.
+    void onMouseDown(const MouseEvent& event);
+    void dragTo(double stageX, double stageY);
+    void endDrag();
+    void onFocusIn();
+    void onFocusOut();
+    void stopListening(ListenerId& id, const char* type);
     void splitAt(int index);
     void mergeRuns();
     const Run& runAt(int index) const;
@@ -156,6 +189,16 @@ private:
     double height_ = 100;
     bool wordWrap_ = false;
     bool multiline_ = false;
+    bool selectable_ = true;
+    int selectionBegin_ = 0;
+    int selectionEnd_ = 0;
+    /// Where the drag in progress began (a character boundary).
+    int anchor_ = 0;
+    bool dragging_ = false;
+    /// The stage whose mouse moves and releases a drag follows and whose
+    /// keys the focused field reads, and those listeners.
+    std::weak_ptr<DisplayObject> listenedStage_;
+    ListenerId moveListener_ = 0, upListener_ = 0, keyListener_ = 0;
 
     mutable bool laidOut_ = false;
     mutable bool drawn_ = false;

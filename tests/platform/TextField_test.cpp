@@ -5,6 +5,8 @@
 #include "platform/BitmapData.h"
 #include "platform/Display.h"
 #include "platform/Font.h"
+#include "platform/Headless.h"
+#include "platform/Lib.h"
 
 using namespace platform;
 
@@ -208,4 +210,159 @@ TEST(TextField, EmptyBoxDrawsNothing) {
     BitmapData target(8, 8, true, 0);
     target.draw(*f);
     EXPECT_EQ(inkBox(target).left, -1);
+}
+
+namespace {
+
+/// A two-line field at (30, 40) inside a sprite at (10, 20) on a headless stage, and the mouse.
+class Selecting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.start();
+        holder->set_x(10);
+        holder->set_y(20);
+        app.stage().root().addChild(holder);
+        field = makeField("Hello world\nsecond line", 16, 200, 60);
+        field->set_x(30);
+        field->set_y(40);
+        holder->addChild(field);
+        System::setClipboard("before");
+    }
+
+    /// The window point inside character i: at its left edge, or its right edge with `right`.
+    Point at(int i, bool right = false) const {
+        const auto box = field->getCharBoundaries(i);
+        EXPECT_TRUE(box) << i;
+        const Rectangle r = box.value_or(Rectangle());
+        return field->localToGlobal(Point(right ? r.right() - 1 : r.x + 1, r.y + r.height / 2));
+    }
+    void drag(Point from, Point to) {
+        app.app().injectMouseButton(true, 0, from.x, from.y);
+        app.app().injectMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+        app.app().injectMouseMove(to.x, to.y);
+        app.app().injectMouseButton(false, 0, to.x, to.y);
+    }
+    void click(Point p) { drag(p, p); }
+    void ctrlC(bool ctrl = true) {
+        app.app().injectKey(true, 67, 'c', 0, ctrl);
+        app.app().injectKey(false, 67, 'c', 0, ctrl);
+    }
+    std::string selected() const { return field->get_selectedText(); }
+
+    HeadlessApp app;
+    std::shared_ptr<Sprite> holder = std::make_shared<Sprite>();
+    std::shared_ptr<TextField> field;
+};
+
+}  // namespace
+
+TEST_F(Selecting, ADragSelectsTheCharactersBetweenPressAndPointer) {
+    // "Hello world\nsecond line": the second line starts at index 12.
+    struct Case {
+        Point from, to;
+        int begin, end;
+    };
+    const Point farRight = field->localToGlobal(Point(190, 30));  // right of the second line's end
+    const Case cases[] = {
+        {at(2), at(6, true), 2, 7},        // "llo w"
+        {at(6, true), at(2), 2, 7},        // the same, dragged leftwards
+        {at(3), at(13, true), 3, 14},      // across the line break: "lo world\nse"
+        {at(13), farRight, 13, 23},        // off the field: to the line's end
+        {at(0), field->localToGlobal(Point(-50, -50)), 0, 0},  // above and left: the text's start
+    };
+    for (const Case& c : cases) {
+        drag(c.from, c.to);
+        EXPECT_EQ(field->get_selectionBeginIndex(), c.begin) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(field->get_selectionEndIndex(), c.end) << c.from.x << "," << c.from.y;
+    }
+    drag(at(3), at(13, true));
+    EXPECT_EQ(selected(), "lo world\nse");
+    EXPECT_EQ(app.stage().get_focus(), field.get());
+}
+
+TEST_F(Selecting, TheSelectionIsHighlightedBehindTheGlyphs) {
+    drag(at(4), at(6, true));  // "o w"
+    app.frame();
+    const BitmapData& window = app.window();
+    const Rectangle space = *field->getCharBoundaries(5);
+    const Point inside = field->localToGlobal(Point(space.x + space.width / 2, space.y + space.height / 2));
+    EXPECT_EQ(window.getPixel32(int(inside.x), int(inside.y)), 0xFF3366CCu);
+    // The glyphs stay white on it; unselected text has no highlight.
+    int white = 0, highlight = 0;
+    for (int i : {4, 6}) {
+        const Rectangle r = *field->getCharBoundaries(i);
+        const Point p = field->localToGlobal(Point(r.x, r.y));
+        for (int y = 0; y < int(r.height); ++y)
+            for (int x = 0; x < int(r.width); ++x) {
+                const uint32_t px = window.getPixel32(int(p.x) + x, int(p.y) + y);
+                white += px == 0xFFFFFFFFu;
+                highlight += px == 0xFF3366CCu;
+            }
+    }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(highlight, 10);
+    const Rectangle h = *field->getCharBoundaries(0);
+    const Point outside = field->localToGlobal(Point(h.x, h.y));
+    EXPECT_NE(window.getPixel32(int(outside.x), int(outside.y)), 0xFF3366CCu);
+
+    click(at(0));  // cleared: the highlight goes
+    app.frame();
+    EXPECT_NE(app.window().getPixel32(int(inside.x), int(inside.y)), 0xFF3366CCu);
+}
+
+TEST_F(Selecting, CtrlCCopiesTheSelectedTextToTheClipboard) {
+    drag(at(12), at(17, true));
+    ctrlC(false);  // C alone copies nothing
+    EXPECT_EQ(System::getClipboard(), "before");
+    ctrlC();
+    EXPECT_EQ(System::getClipboard(), "second");
+    EXPECT_EQ(app.backend().getClipboard(), "second");  // the headless backend keeps it
+    System::setClipboard("other");
+    click(at(1));  // nothing selected: Ctrl+C leaves the clipboard alone
+    ctrlC();
+    EXPECT_EQ(System::getClipboard(), "other");
+}
+
+TEST_F(Selecting, AClickOrAPressElsewhereClearsTheSelection) {
+    drag(at(0), at(4, true));
+    EXPECT_EQ(selected(), "Hello");
+    click(at(2));
+    EXPECT_EQ(selected(), "");
+
+    drag(at(0), at(4, true));
+    app.app().injectMouseButton(true, 0, 5, 5);  // on the stage, away from the field
+    EXPECT_EQ(selected(), "");
+    EXPECT_EQ(app.stage().get_focus(), nullptr);
+    app.app().injectMouseButton(false, 0, 5, 5);
+    ctrlC();
+    EXPECT_EQ(System::getClipboard(), "before");
+
+    drag(at(0), at(4, true));
+    field->set_selectable(false);  // made unselectable: the selection and the focus go
+    EXPECT_EQ(selected(), "");
+    EXPECT_EQ(app.stage().get_focus(), nullptr);
+}
+
+TEST_F(Selecting, AnUnselectableFieldIgnoresTheMouseAndPassesClicksOn) {
+    field->set_selectable(false);
+    int clicks = 0;
+    holder->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+    drag(at(0), at(4, true));
+    EXPECT_EQ(field->get_selectionBeginIndex(), field->get_selectionEndIndex());
+    EXPECT_EQ(app.stage().get_focus(), nullptr);
+    click(at(2));
+    EXPECT_EQ(clicks, 2);  // the drag ended on the field too
+    ctrlC();
+    EXPECT_EQ(System::getClipboard(), "before");
+}
+
+TEST_F(Selecting, TheSelectionFollowsTheTextAndSetSelection) {
+    field->setSelection(9, 2);
+    EXPECT_EQ(selected(), "llo wor");
+    field->setSelection(-5, 100);
+    EXPECT_EQ(selected(), "Hello world\nsecond line");
+    field->set_text("Hi");  // a shorter text: the selection is cut to it
+    EXPECT_EQ(selected(), "Hi");
+    EXPECT_FALSE(field->getCharBoundaries(2));
+    EXPECT_FALSE(field->getCharBoundaries(-1));
 }

@@ -139,6 +139,18 @@ void SdlBackend::showError(const std::string& caption, const std::string& messag
     if (hasRealDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_);
 }
 
+void SdlBackend::setClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        Lib::trace(std::string("Warning: could not copy to the clipboard (") + SDL_GetError() + ")");
+}
+
+std::string SdlBackend::getClipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 bool SdlBackend::pump(Application& app) {
     app_ = &app;
     struct Reset {

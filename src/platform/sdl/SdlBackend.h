@@ -42,6 +42,9 @@ public:
     void waitUntil(uint64_t ms) override;
     void setFullscreen(bool on) override;
     void showError(const std::string& caption, const std::string& message) override;
+    /// SDL's clipboard (the system's, where the video driver has one).
+    void setClipboard(const std::string& text) override;
+    std::string getClipboard() override;
 
     /// From now on the clock moves only when the loop waits, by exactly the
     /// time it waits for: every run paces its frames the same way.

@@ -171,7 +171,7 @@ void Console::layOut(bool wide) {
     _fpsRead->addChild(_memReadText);
 
     setUpField(*_logReadText0, format(16), 80, 20, 2, 3);
-    _logReadText0->selectable = false;
+    _logReadText0->set_selectable(false);
     _logReadText0->set_text("OUTPUT:");
     _logReadText1->set_defaultTextFormat(format(wide ? 16 : 8));
     _logReadText1->set_width(w);
@@ -180,7 +180,7 @@ void Console::layOut(bool wide) {
     _sprite->addChild(_logRead);
 
     setUpField(*_debReadText0, format(16), 80, 20, 2, 3);
-    _debReadText0->selectable = false;
+    _debReadText0->set_selectable(false);
     _debReadText0->set_text("DEBUG:");
     setUpField(*_debReadText1, format(8), 160, toInt(h * 0.25), 2, 24);
     _debRead->addChild(_debReadText0);

@@ -241,6 +241,10 @@ private:
     void forgetRemovedEntities();
     /// Whether a stage point lies on the (shown) layer list.
     bool overLayerList() const;
+    /// Whether the last left press went to selectable text (it then starts no gesture).
+    bool pressedOnText() const;
+    /// Makes the read-outs selectable (paused) or not; unselectable, they drop their selections.
+    void selectReadouts(bool selectable);
     void clearGestures();
     /// Shows the buttons that fit the pause state and the view.
     void showButtons();

@@ -49,7 +49,7 @@ void Console::update() {
             if (Input::mousePressed) {
                 const bool offDebugPanel =
                     Input::get_mouseFlashX() > _debReadText1->get_width() || Input::get_mouseFlashY() < _debRead->get_y();
-                if (Input::get_mouseFlashY() > 20 && offDebugPanel && !overLayerList()) {
+                if (Input::get_mouseFlashY() > 20 && offDebugPanel && !overLayerList() && !pressedOnText()) {
                     if (!Input::check(Key::SHIFT)) startSelection();
                     else if (!SELECT_LIST.empty()) startDragging();
                     else startPanning();
@@ -82,6 +82,11 @@ void Console::update() {
     if (Input::pressed(toggleKey)) set_paused(!_paused);
 }
 
+bool Console::pressedOnText() const {
+    // The last left press gave the focus to the text field it landed on.
+    return VNK::stage && VNK::stage->get_focus() != nullptr;
+}
+
 bool Console::overLayerList() const {
     return _layerList->visible && VNK::stage && _layerList->hitTestPoint(VNK::stage->mouseX, VNK::stage->mouseY);
 }
@@ -104,6 +109,8 @@ bool Console::set_paused(bool value) {
     if (!_enabled) return false;
     _paused = value;
     if (VNK::engine) VNK::engine->paused = value;
+    // Selectable while paused, in either view.
+    selectReadouts(value);
     _back->visible = value;
     _entScreen->visible = value;
     _butRead->visible = value;

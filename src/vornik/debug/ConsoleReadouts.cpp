@@ -19,9 +19,18 @@ namespace vornik::debug {
 
 namespace {
 
-/// Replaces a field's text only when it changed (a new text lays the field out again).
+/// Whether the user is selecting in a read-out (the left button held after a
+/// press on it) or has a selection there.
+bool beingSelected(const platform::TextField& field) {
+    if (field.get_selectionBeginIndex() < field.get_selectionEndIndex()) return true;
+    return utils::Input::mouseDown && VNK::stage && VNK::stage->get_focus() == &field;
+}
+
+/// Replaces a field's text only when it changed (a new text lays the field
+/// out again). A read-out being selected keeps its text until the selection
+/// goes, so that what was selected can still be copied.
 void setText(platform::TextField& field, const std::string& text) {
-    if (field.get_text() != text) field.set_text(text);
+    if (field.get_text() != text && !beingSelected(field)) field.set_text(text);
 }
 
 /// The start of a line that a field `width` pixels wide can show: every
@@ -128,8 +137,6 @@ void Console::updateLog() {
         _logReadText1->set_height(_logHeight);
         _logReadText1->set_x(32);
         _logReadText1->set_y(24);
-        for (auto* t : {&_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText, &_debReadText1})
-            (*t)->selectable = true;
     } else {
         _logRead->set_y(h - 40);
         _logReadText1->set_height(20);
@@ -138,10 +145,15 @@ void Console::updateLog() {
         setText(*_logReadText1, LOG.empty() ? std::string() : std::string(visiblePart(LOG.back(), textWidth)));
         _logReadText1->set_x(2);
         _logReadText1->set_y(21);
-        for (auto* t : {&_logReadText1, &_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText,
-                        &_debReadText0, &_debReadText1})
-            (*t)->selectable = false;
     }
+    selectReadouts(_paused);
+}
+
+void Console::selectReadouts(bool selectable) {
+    for (auto* t : {&_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText, &_debReadText1})
+        (*t)->set_selectable(selectable);
+    if (!selectable)
+        for (auto* t : {&_logReadText1, &_debReadText0}) (*t)->set_selectable(false);
 }
 
 // ---- the debug panel ----------------------------------------------------------------------

@@ -9,7 +9,7 @@ VisibleLabel::VisibleLabel(const platform::TextFormat& format)
       inactive(std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_hidden.png"))),
       label(std::make_shared<platform::TextField>()) {
     label->set_defaultTextFormat(format);
-    label->selectable = false;
+    label->set_selectable(false);
     label->set_width(150);
     label->set_height(14);
     label->set_x(24);

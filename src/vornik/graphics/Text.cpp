@@ -111,7 +111,7 @@ bool fieldGet(const TextField& f, std::string_view name, MemberValue& out) {
     if (name == "textHeight") return out = f.get_textHeight(), true;
     if (name == "wordWrap") return out = f.get_wordWrap(), true;
     if (name == "multiline") return out = f.get_multiline(), true;
-    if (name == "selectable") return out = f.selectable, true;
+    if (name == "selectable") return out = f.get_selectable(), true;
     if (name == "embedFonts") return out = f.embedFonts, true;
     if (name == "textColor") return out = f.get_textColor(), true;
     if (name == "length") return out = f.get_length(), true;
@@ -135,7 +135,7 @@ bool fieldSet(TextField& f, std::string_view name, const MemberValue& v) {
     if (name == "height") return member::number(v, d) && (f.set_height(d), true);
     if (name == "wordWrap") return b && (f.set_wordWrap(*b), true);
     if (name == "multiline") return b && (f.set_multiline(*b), true);
-    if (name == "selectable") return b && (f.selectable = *b, true);
+    if (name == "selectable") return b && (f.set_selectable(*b), true);
     if (name == "embedFonts") return b && (f.embedFonts = *b, true);
     if (name == "textColor") return member::number(v, d) && (f.set_textColor(int(d)), true);
     if (name == "x") return member::number(v, d) && (f.set_x(d), true);
@@ -195,7 +195,7 @@ Text::Text(const std::string& text, double x, double y, int width, int height, T
     _field->set_defaultTextFormat(*_format);
     _text = text;
     _field->set_text(text);
-    _field->selectable = false;
+    _field->set_selectable(false);
 
     resizable = truthy(*o.get("resizable"));
 

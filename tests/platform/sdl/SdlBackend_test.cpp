@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Lib.h"
 #include "platform/sdl/InputScript.h"
 
 using namespace platform;
@@ -98,4 +99,12 @@ TEST_F(SdlEvents, InputReachesTheStageTranslated) {
     SDL_PushEvent(&e);
     EXPECT_FALSE(pump());
     EXPECT_FALSE(app_->step());
+}
+
+TEST_F(SdlEvents, CopiedTextGoesToSdlsClipboard) {
+    System::setClipboard("Mem: 1.23MB");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "Mem: 1.23MB");
+    SDL_free(text);
+    EXPECT_EQ(System::getClipboard(), "Mem: 1.23MB");
 }

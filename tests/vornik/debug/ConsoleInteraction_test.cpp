@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Lib.h"
 #include "vornik/debug/ConsoleFixture.h"
 
 using namespace console_test;
@@ -339,3 +340,91 @@ TEST_F(ConsoleInteraction, ButtonsHoverSwitchViewsPlayAndStepOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The window point inside character i of a console text field: at its left edge, or its right edge with `right`.
+platform::Point inside(const platform::TextField& field, int i, bool right = false) {
+    const auto box = field.getCharBoundaries(i);
+    EXPECT_TRUE(box) << field.get_text() << " has no character " << i;
+    const platform::Rectangle r = box.value_or(platform::Rectangle());
+    return field.localToGlobal(platform::Point(right ? r.right() - 1 : r.x + 1, r.y + r.height / 2));
+}
+
+}  // namespace
+
+TEST_F(ConsoleInteraction, PausedReadoutsSelectWithTheMouseAndCopyWithCtrlC) {
+    Console& con = console();
+    frame();
+    platform::System::setClipboard("before");
+    platform::TextField& fps = *con._fpsReadText;
+    int last = int(fps.get_text().size()) - 1;  // "FPS: " and the rate
+    ASSERT_GE(last, 5);
+    auto ctrlC = [&] {
+        app->app().injectKey(true, Key::C, 'c', 0, true);
+        frame();
+        app->app().injectKey(false, Key::C, 'c', 0, true);
+    };
+
+    // Running, the read-outs ignore the mouse.
+    drag(inside(fps, 0).x, inside(fps, 0).y, inside(fps, last, true).x, inside(fps, last, true).y);
+    EXPECT_EQ(fps.get_selectionBeginIndex(), fps.get_selectionEndIndex());
+    ctrlC();
+    EXPECT_EQ(platform::System::getClipboard(), "before");
+
+    pause();
+    const std::string text = fps.get_text();
+    last = int(text.size()) - 1;
+    drag(inside(fps, 0).x, inside(fps, 0).y, inside(fps, last, true).x, inside(fps, last, true).y);
+    EXPECT_EQ(fps.get_selectedText(), text);
+    ctrlC();
+    EXPECT_EQ(platform::System::getClipboard(), text);
+    // Highlighted: the blank after "FPS:" shows the highlight.
+    const platform::Rectangle blank = *fps.getCharBoundaries(4);
+    const platform::Point p = fps.localToGlobal(platform::Point(blank.x + blank.width / 2, blank.y + blank.height / 2));
+    EXPECT_EQ(app->window().getPixel32(int(p.x), int(p.y)), 0xFF3366CCu);
+
+    press(400, 400);  // elsewhere: the selection goes
+    releaseAt(400, 400);
+    EXPECT_EQ(fps.get_selectedText(), "");
+    EXPECT_NE(app->window().getPixel32(int(p.x), int(p.y)), 0xFF3366CCu);
+}
+
+TEST_F(ConsoleInteraction, ADragStartedInAReadoutSelectsNoEntities) {
+    // The screen moved up by 30 pixels: the top read-outs lie below the console's 20-pixel top edge.
+    VNK::screen->set_y(-30);
+    auto d = add(110, 21, 4, 4);  // its origin at window (220, 12), 42 below the screen's top
+    frame();
+    pause();
+    Console& con = console();
+    platform::TextField& mem = *con._memReadText;
+    ASSERT_GT(inside(mem, 0).x, 200);
+    drag(inside(mem, 0).x, inside(mem, 0).y, 230, 12);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(con._selecting);
+    EXPECT_GT(mem.get_selectionEndIndex(), mem.get_selectionBeginIndex());
+
+    drag(205, 30, 230, 12);  // the same drag from below the read-out selects
+    EXPECT_EQ(selected(), (EntityArray{d}));
+    EXPECT_EQ(mem.get_selectedText(), "");
+}
+
+TEST_F(ConsoleInteraction, TheDebugPanelKeepsItsTextWhileItIsSelected) {
+    pause();
+    frame();
+    Console& con = console();
+    platform::TextField& panel = *con._debReadText1;
+    ASSERT_EQ(panel.get_text().substr(0, 6), "Mouse:");
+    drag(inside(panel, 0).x, inside(panel, 0).y, inside(panel, 4, true).x, inside(panel, 4, true).y);
+    EXPECT_EQ(panel.get_selectedText(), "Mouse");
+    const std::string held = panel.get_text();
+    moveTo(500, 300);  // the pointer readout would change
+    EXPECT_EQ(panel.get_text(), held);
+    app->app().injectKey(true, Key::C, 'c', 0, true);
+    EXPECT_EQ(platform::System::getClipboard(), "Mouse");
+    app->app().injectKey(false, Key::C, 'c', 0, true);
+
+    press(500, 300);  // a press elsewhere: the panel follows the pointer again
+    releaseAt(500, 300);
+    EXPECT_EQ(panel.get_text().substr(0, 16), "Mouse: 250, 150\n");
+}

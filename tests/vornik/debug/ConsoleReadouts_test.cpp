@@ -84,7 +84,7 @@ TEST_F(ConsoleTest, PausedLogShowsAWindowOntoTheLogWithAThumb) {
     EXPECT_EQ(c._logReadText1->get_x(), 32);
     EXPECT_EQ(c._logReadText1->get_y(), 24);
     EXPECT_EQ(c._logReadText1->get_height(), 644);
-    EXPECT_TRUE(c._fpsReadText->selectable);
+    EXPECT_TRUE(c._fpsReadText->get_selectable());
     frame();
     // The thumb: white, halfway down the bar (window x 10..22).
     const int thumbY = 40 + vornik::toInt(24 + 2 + (636 - 16) * 0.5);
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, PausedLogShowsAWindowOntoTheLogWithAThumb) {
 
     c.set_paused(false);
     EXPECT_EQ(c._logReadText1->get_text(), "38");
-    EXPECT_FALSE(c._fpsReadText->selectable);
+    EXPECT_FALSE(c._fpsReadText->get_selectable());
 }
 
 TEST_F(ConsoleTest, NoThumbWhenNoLogLineFits) {
