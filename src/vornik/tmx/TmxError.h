@@ -23,6 +23,10 @@ inline constexpr int64_t LAYER_CELLS = int64_t(1) << 24;
 /// costs memory of its own, so data of many short rows is bounded too.
 inline constexpr int64_t DATA_CELLS = int64_t(1) << 25;
 inline constexpr int64_t ROW_CELLS = 8;
+/// Bound on an object's position and size, either way: the shapes built from
+/// objects add and subtract them (a circle's centre, a mask list's bounds)
+/// in ints, which this keeps from overflowing.
+inline constexpr int OBJECT_EXTENT = 1 << 29;
 }  // namespace limits
 
 /// Tile-map editors keep the flip flags of a cell in the top four bits of its

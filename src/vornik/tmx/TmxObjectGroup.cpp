@@ -1,5 +1,8 @@
 #include "vornik/tmx/TmxObjectGroup.h"
 
+#include <string>
+#include <utility>
+
 #include "vornik/tmx/TmxMap.h"
 #include "vornik/tmx/Xml.h"
 
@@ -19,6 +22,11 @@ TmxObject::TmxObject(const detail::Element& e, const TmxMap& map) {
     }
     e.forEach("properties", [&](const detail::Element& p) { custom.extend(p); });
     ellipse = bool(e.child("ellipse"));
+    const std::pair<const char*, int> extents[] = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
+    for (const auto& [attribute, value] : extents)
+        if (value < -limits::OBJECT_EXTENT || value > limits::OBJECT_EXTENT)
+            e.fail("\"" + name + "\" has " + attribute + " " + std::to_string(value) + "; it must lie between " +
+                   std::to_string(-limits::OBJECT_EXTENT) + " and " + std::to_string(limits::OBJECT_EXTENT));
 }
 
 TmxObjectGroup::TmxObjectGroup(const detail::Element& e, TmxMap& owner) : map(&owner) {

@@ -121,6 +121,13 @@ TEST(BrokenDocument, FailsWithItsMessage) {
          "TmxMap - bad.tmx, line 3: <objectgroup> is missing the attribute \"name\""},
         {"object without y", mapOf("<objectgroup name=\"o\"><object x=\"1\"/></objectgroup>"),
          "TmxMap - bad.tmx, line 3: <object> is missing the attribute \"y\""},
+        // Positions and sizes whose sums would leave the int range in the shapes.
+        {"ellipse at the int limit", mapOf("<objectgroup name=\"o\"><object name=\"ball\" x=\"0\" y=\"2147483647\" width=\"8\" height=\"8\"><ellipse/></object></objectgroup>"),
+         "TmxMap - bad.tmx, line 3: <object> \"ball\" has y 2147483647; it must lie between -536870912 and 536870912"},
+        {"box at the lowest x", mapOf("<objectgroup name=\"o\"><object x=\"-2147483648\" y=\"0\"/></objectgroup>"),
+         "TmxMap - bad.tmx, line 3: <object> \"[object]\" has x -2147483648; it must lie between -536870912 and 536870912"},
+        {"huge object", mapOf("<objectgroup name=\"o\"><object x=\"0\" y=\"0\" width=\"1\" height=\"-2147483648\"/></objectgroup>"),
+         "TmxMap - bad.tmx, line 3: <object> \"[object]\" has height -2147483648; it must lie between -536870912 and 536870912"},
         {"image layer without name", mapOf("<imagelayer><image source=\"../a.png\"/></imagelayer>"),
          "TmxMap - bad.tmx, line 3: <imagelayer> is missing the attribute \"name\""},
         {"document too large", "<map>" + std::string(16 << 20, ' ') + "</map>",
