@@ -40,7 +40,7 @@ const std::string& textField(const platform::SerialValue& record, std::string_vi
         record.kind == platform::SerialValue::Kind::RECORD ? record.field(name) : nullptr;
     if (!v || v->kind != platform::SerialValue::Kind::STRING)
         throw std::runtime_error("Invalid manifest entry: no \"" + std::string(name) + "\" text");
-    return v->text;
+    return v->text();
 }
 
 [[noreturn]] void invalidCast() { throw std::runtime_error("Invalid Cast"); }

@@ -1,6 +1,7 @@
 #include "platform/Unserializer.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -20,12 +21,13 @@ int hexDigit(char c) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, std::size_t limit) : text_(text), left_(limit), limit_(limit) {}
 
     SerialValue value(int depth = 0) {
         if (depth > kMaxDepth) throw std::runtime_error("Serialized value nested too deeply");
         const std::size_t start = pos_;
         if (pos_ >= text_.size()) invalidChar(start);
+        spend(sizeof(SerialValue));
         switch (text_[pos_++]) {
             case 'n': return {};
             case 'y': return string();
@@ -42,14 +44,32 @@ public:
 
 private:
     [[noreturn]] void invalidChar(std::size_t at) const {
-        const std::string c = at < text_.size() ? std::string(1, text_[at]) : std::string();
+        std::string c;
+        if (at < text_.size()) {
+            const unsigned char byte = static_cast<unsigned char>(text_[at]);
+            if (byte >= 0x20 && byte < 0x7F) {
+                c = char(byte);
+            } else {
+                static constexpr char hex[] = "0123456789ABCDEF";
+                c = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            }
+        }
         throw std::runtime_error("Invalid char " + c + " at position " + std::to_string(at));
     }
 
-    static SerialValue stringValue(std::string text) {
+    /// Counts bytes of the decoded value against the limit.
+    void spend(std::size_t bytes) {
+        if (bytes > left_)
+            throw std::runtime_error("Serialized value decodes to more than " + std::to_string(limit_) + " bytes");
+        left_ -= bytes;
+    }
+
+    /// A string value over shared text, counted at its full length.
+    SerialValue stringValue(std::shared_ptr<const std::string> text) {
+        spend(text->size());
         SerialValue v;
         v.kind = SerialValue::Kind::STRING;
-        v.text = std::move(text);
+        v.string = std::move(text);
         return v;
     }
 
@@ -79,7 +99,7 @@ private:
         if (pos_ >= text_.size() || text_[pos_] != ':' || len < 0 || int64_t(text_.size() - pos_ - 1) < len)
             throw std::runtime_error("Invalid string length");
         ++pos_;
-        std::string decoded = decodeSerialString(text_.substr(pos_, std::size_t(len)));
+        auto decoded = std::make_shared<const std::string>(decodeSerialString(text_.substr(pos_, std::size_t(len))));
         pos_ += std::size_t(len);
         strings_.push_back(decoded);
         return stringValue(std::move(decoded));
@@ -116,16 +136,26 @@ private:
             if (key.kind == SerialValue::Kind::NONE) throw std::runtime_error("Invalid object key");
             SerialValue field = value(depth + 1);
             // A key that is a list or a record names no field a reader looks for.
-            if (key.kind == SerialValue::Kind::STRING) v.fields.push_back({std::move(key.text), std::move(field)});
+            if (key.kind == SerialValue::Kind::STRING) {
+                spend(key.text().size());
+                v.fields.push_back({key.text(), std::move(field)});
+            }
         }
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    std::vector<std::string> strings_;
+    std::size_t left_;
+    const std::size_t limit_;
+    std::vector<std::shared_ptr<const std::string>> strings_;
 };
 
 }  // namespace
+
+const std::string& SerialValue::text() const {
+    static const std::string empty;
+    return string ? *string : empty;
+}
 
 const SerialValue* SerialValue::field(std::string_view name) const {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it)
@@ -133,7 +163,7 @@ const SerialValue* SerialValue::field(std::string_view name) const {
     return nullptr;
 }
 
-SerialValue unserialize(std::string_view text) { return Reader(text).value(); }
+SerialValue unserialize(std::string_view text, std::size_t limit) { return Reader(text, limit).value(); }
 
 std::string decodeSerialString(std::string_view encoded) {
     std::string out;

@@ -147,7 +147,14 @@ TEST_F(DefaultAssetLibraryTest, BrokenManifestsAreWarningsAndKeepWhatWasRead) {
         {"aoy2:idy5:a.txty4:pathR1y4:typey4:TEXTgnh",
          "Warning: Could not load asset manifest (Invalid manifest entry: no \"id\" text)", {"a.txt"}},
         {"oy2:idy5:a.txtg", "Warning: Could not load asset manifest (Invalid manifest: not a list)", {}},
-        {"\xEF\xBB\xBF" "ah", "Warning: Could not load asset manifest (Invalid char \xEF at position 0)", {}},
+        {"\xEF\xBB\xBF" "ah", "Warning: Could not load asset manifest (Invalid char \\xEF at position 0)", {}},
+        // 240 KB of references to one long string, which would stand for 4 GB of text.
+        {"aoy2:idy5:a.txty4:pathy200000:" + std::string(200000, 'p') + "y4:typey4:TEXTg" + [] {
+             std::string refs;
+             for (int i = 0; i < 20000; ++i) refs += "R3";
+             return refs;
+         }() + "h",
+         "Warning: Could not load asset manifest (Serialized value decodes to more than 16777216 bytes)", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manifest);

@@ -73,9 +73,9 @@ TEST_F(GameAssets, ManifestListsEveryAssetThatIsNotEmbedded) {
     const platform::SerialValue manifest = platform::unserialize(text);
     std::map<std::string, std::string> listed;
     for (const auto& record : manifest.items) {
-        const std::string id = record.field("id")->text;
-        EXPECT_EQ(record.field("path")->text, id);
-        EXPECT_TRUE(listed.emplace(id, record.field("type")->text).second) << id << " listed twice";
+        const std::string id = record.field("id")->text();
+        EXPECT_EQ(record.field("path")->text(), id);
+        EXPECT_TRUE(listed.emplace(id, record.field("type")->text()).second) << id << " listed twice";
     }
     EXPECT_EQ(listed.size(), 38u);
     const std::map<AssetType, std::string> names = {{AssetType::IMAGE, "IMAGE"}, {AssetType::SOUND, "SOUND"},

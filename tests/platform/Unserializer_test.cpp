@@ -19,7 +19,7 @@ std::vector<std::string> records(const SerialValue& list) {
         std::string line;
         for (const char* name : {"id", "path", "type"}) {
             const SerialValue* f = r.field(name);
-            line += (line.empty() ? "" : "|") + (f ? f->text : std::string("?"));
+            line += (line.empty() ? "" : "|") + (f ? f->text() : std::string("?"));
         }
         out.push_back(line);
     }
@@ -82,9 +82,33 @@ TEST(Unserializer, ErrorsCarryTheFormatsMessages) {
         {"", "Invalid char  at position 0"},
         {"aoy2:id", "Invalid char  at position 7"},               // the end where a value should start
         {"ay1:x", "Invalid char  at position 5"},
+        // A byte that is no printable character is shown escaped.
+        {"\xEF\xBB\xBF" "ah", "Invalid char \\xEF at position 0"},
+        {"a\th", "Invalid char \\x09 at position 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(testsupport::thrownMessage([&] { unserialize(c.text); }), c.message) << c.text;
+    EXPECT_EQ(testsupport::thrownMessage([] { unserialize(std::string("\0ah", 3)); }), "Invalid char \\x00 at position 0");
+}
+
+TEST(Unserializer, ReferencesShareTheirStringAndTheDecodedSizeIsCapped) {
+    const std::string text = "ay5:ab+cdR0oR0R0gh";
+    const SerialValue v = unserialize(text);
+    ASSERT_EQ(v.items.size(), 3u);
+    EXPECT_EQ(v.items[1].text(), "ab cd");
+    EXPECT_EQ(&v.items[1].text(), &v.items[0].text());
+    EXPECT_EQ(v.items[2].field("ab cd")->text(), "ab cd");
+
+    // A long string referred to again and again: refused once the strings it
+    // stands for pass the cap, whatever their storage.
+    const std::string bomb = "ay65536:" + std::string(65536, 'x') + [] {
+        std::string refs;
+        for (int i = 0; i < 1000; ++i) refs += "R0";
+        return refs;
+    }() + "h";
+    EXPECT_EQ(testsupport::thrownMessage([&] { unserialize(bomb, 16 << 20); }),
+              "Serialized value decodes to more than 16777216 bytes");
+    EXPECT_EQ(unserialize(bomb, 100 << 20).items.size(), 1001u);
 }
 
 TEST(Unserializer, AbsentElementsAndDeepNestingStayCheap) {
@@ -92,7 +116,7 @@ TEST(Unserializer, AbsentElementsAndDeepNestingStayCheap) {
     const SerialValue v = unserialize("au2000000000y1:ah");
     ASSERT_EQ(v.items.size(), 2u);
     EXPECT_EQ(v.items[0].kind, SerialValue::Kind::NONE);
-    EXPECT_EQ(v.items[1].text, "a");
+    EXPECT_EQ(v.items[1].text(), "a");
     EXPECT_TRUE(unserialize("au0h").items.empty());
     // Nesting that would exhaust the stack is refused.
     const std::string deep(100000, 'a');
