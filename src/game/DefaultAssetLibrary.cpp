@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "game/EmbeddedAssets.h"
+#include "platform/AssetFile.h"
 #include "platform/Font.h"
 #include "platform/Lib.h"
 #include "platform/Png.h"
@@ -22,16 +23,17 @@ namespace fs = std::filesystem;
 constexpr const char* kManifest = "manifest";
 constexpr double kReloadPeriodMs = 2000;
 
+/// The asset kinds in the order of their values, by the names a manifest gives them.
+constexpr std::string_view kKindNames[] = {"BINARY", "FONT",  "IMAGE",    "MOVIE_CLIP",
+                                           "MUSIC",  "SOUND", "TEMPLATE", "TEXT"};
+
 /// The asset kind a manifest names; "Invalid constructor" for a name that is none.
 AssetType kindNamed(const std::string& name) {
-    static constexpr AssetType kinds[] = {AssetType::BINARY, AssetType::FONT,  AssetType::IMAGE,
-                                          AssetType::MOVIE_CLIP, AssetType::MUSIC, AssetType::SOUND,
-                                          AssetType::TEMPLATE, AssetType::TEXT};
     const std::size_t index = vornik::findEnumCase(name,
-                                                   {{"BINARY"}, {"FONT"}, {"IMAGE"}, {"MOVIE_CLIP"}, {"MUSIC"},
-                                                    {"SOUND"}, {"TEMPLATE"}, {"TEXT"}},
+                                                   {{kKindNames[0]}, {kKindNames[1]}, {kKindNames[2]}, {kKindNames[3]},
+                                                    {kKindNames[4]}, {kKindNames[5]}, {kKindNames[6]}, {kKindNames[7]}},
                                                    0);
-    return kinds[index];
+    return AssetType(index);
 }
 
 /// A record's string field; a manifest element that is not such a record is refused.
@@ -70,16 +72,28 @@ double DefaultAssetLibrary::manifestTime() {
 }
 
 void DefaultAssetLibrary::loadManifest() {
+    using platform::AssetFileError;
+    std::error_code ec;
+    manifestFile_ = fs::absolute(kManifest, ec).lexically_normal().string();
+    const std::string named = "the asset manifest \"" + manifestFile_ + "\"";
+    manifestProblem_.clear();
+    std::vector<uint8_t> bytes;
     try {
-        std::error_code ec;
-        std::ifstream in(kManifest, std::ios::binary);
-        if (!in || !fs::is_regular_file(kManifest, ec)) {
-            platform::Lib::trace("Warning: Could not load asset manifest (bytes was null)");
-            return;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.empty()) return;
-        const platform::SerialValue manifest = platform::unserialize(text);
+        bytes = platform::readAssetFile(".", kManifest, MANIFEST_LIMIT);
+    } catch (const AssetFileError& e) {
+        manifestProblem_ = named + " " + e.problem;
+        const bool unreadable = e.fault == AssetFileError::Fault::MISSING || e.fault == AssetFileError::Fault::UNREADABLE;
+        platform::Lib::trace(std::string("Warning: Could not load asset manifest (") +
+                             (unreadable ? "bytes was null" : e.what()) + ")");
+        return;
+    }
+    if (bytes.empty()) {
+        manifestProblem_ = named + " is empty";
+        return;
+    }
+    try {
+        const platform::SerialValue manifest =
+            platform::unserialize({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         if (manifest.kind != platform::SerialValue::Kind::LIST)
             throw std::runtime_error("Invalid manifest: not a list");
         for (const platform::SerialValue& element : manifest.items) {
@@ -91,8 +105,19 @@ void DefaultAssetLibrary::loadManifest() {
             type_[id] = kindNamed(kind);
         }
     } catch (const std::exception& e) {
+        manifestProblem_ = named + " is broken (" + e.what() + ")";
         platform::Lib::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")");
     }
+}
+
+std::string DefaultAssetLibrary::whyNotFound(const std::string& id, std::optional<AssetType>) const {
+    if (!manifestProblem_.empty()) return manifestProblem_;
+    const std::string quoted = "\"" + id + "\"";
+    auto it = type_.find(id);
+    if (it == type_.end()) return quoted + " is not listed in the asset manifest \"" + manifestFile_ + "\"";
+    const std::string kind(kKindNames[std::size_t(it->second)]);
+    if (className_.count(id)) return quoted + " is built into the program as " + kind;
+    return quoted + " is listed as " + kind + " in the asset manifest \"" + manifestFile_ + "\"";
 }
 
 void DefaultAssetLibrary::checkManifest() {
@@ -116,11 +141,6 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> type
     return ids;
 }
 
-std::optional<std::string> DefaultAssetLibrary::fileOf(const std::string& id) const {
-    auto it = path_.find(id);
-    return it == path_.end() ? std::nullopt : files_.fileOf(it->second);
-}
-
 std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) const {
     auto it = path_.find(id);
     return it == path_.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -128,13 +148,11 @@ std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) c
 
 std::optional<std::vector<uint8_t>> DefaultAssetLibrary::getBytes(const std::string& id) const {
     if (className_.count(id)) invalidCast();
-    auto file = fileOf(id);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot read \"" + *file + "\"");
-    return bytes;
+    auto path = path_.find(id);
+    if (path == path_.end()) return std::nullopt;
+    auto kind = type_.find(id);
+    return platform::readAssetFile(
+        ".", path->second, platform::assetFileLimit(kind == type_.end() ? AssetType::BINARY : kind->second));
 }
 
 std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) const {

@@ -11,7 +11,11 @@
 // "MUSIC", "FONT", "TEXT", "BINARY"), for instance
 //
 //   aoy2:idy17:levels/level1.tmxy4:pathR1y4:typey4:TEXTgh
+//
+// The manifest may hold 1 MiB and decode to 16 MiB; an asset file is read
+// only inside the folder and up to its kind's limit (platform/AssetFile.h).
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +45,12 @@ public:
     std::shared_ptr<platform::Font> getFont(const std::string& id) const override;
     /// The manifest path of an id; none for embedded and unknown ids.
     std::optional<std::string> getPath(const std::string& id) const override;
+    /// What is wrong with the manifest, or else that it does not list the
+    /// id (or lists it as another kind), naming the manifest's file.
+    std::string whyNotFound(const std::string& id, std::optional<platform::AssetType> type) const override;
+
+    /// The most bytes the manifest may hold.
+    static constexpr std::size_t MANIFEST_LIMIT = std::size_t(1) << 20;
 
     /// Reads the manifest into the tables. Never throws: a missing or broken
     /// manifest is traced as a warning, and records read before an error stay.
@@ -51,14 +61,18 @@ public:
     bool watching() const { return timer_ != nullptr; }
 
 private:
-    /// The file of a manifest asset; none when unknown, missing or outside the folder.
-    std::optional<std::string> fileOf(const std::string& id) const;
     static double manifestTime();
+    /// Reads the manifest's records; throws at the first fault.
+    void readManifest();
 
     std::unordered_map<std::string, EmbeddedAsset*> className_;
     std::unordered_map<std::string, std::string> path_;
     std::unordered_map<std::string, platform::AssetType> type_;
     double lastModified_ = 0;
     std::unique_ptr<platform::Timer> timer_;
-    platform::DirectoryAssetLibrary files_{"."};
+    /// What was wrong at the last reading of the manifest ("the asset
+    /// manifest \"/games/z/manifest\" does not exist"); empty when it was read whole.
+    std::string manifestProblem_;
+    /// The manifest's absolute path, as last read.
+    std::string manifestFile_;
 };

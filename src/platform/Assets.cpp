@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/AssetFile.h"
 #include "platform/Font.h"
 #include "platform/Lib.h"
 #include "platform/Png.h"
@@ -95,30 +94,18 @@ AssetType DirectoryAssetLibrary::kindOf(const std::string& path) {
     return AssetType::BINARY;
 }
 
-std::optional<std::string> DirectoryAssetLibrary::fileOf(const std::string& path) const {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    fs::path rel(path);
-    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
-    for (const fs::path& part : rel)
-        if (part == "..") return std::nullopt;
-    fs::path full = fs::path(root_) / rel;
-    std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) return std::nullopt;
-    return full.string();
+std::optional<std::string> DirectoryAssetLibrary::getPath(const std::string& id) const {
+    if (!assetFileExists(root_, id)) return std::nullopt;
+    return (fs::path(root_) / id).string();
 }
 
 bool DirectoryAssetLibrary::exists(const std::string& id, std::optional<AssetType> type) const {
-    return fileOf(id) && assetKindMatches(kindOf(id), type);
+    return assetFileExists(root_, id) && assetKindMatches(kindOf(id), type);
 }
 
 std::optional<std::vector<uint8_t>> DirectoryAssetLibrary::getBytes(const std::string& id) const {
-    std::optional<std::string> file = fileOf(id);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot read \"" + *file + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot read \"" + *file + "\"");
-    return bytes;
+    if (!assetFileExists(root_, id)) return std::nullopt;
+    return readAssetFile(root_, id, assetFileLimit(kindOf(id)));
 }
 
 std::vector<std::string> DirectoryAssetLibrary::list(std::optional<AssetType> type) const {
@@ -146,6 +133,8 @@ struct Store {
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> setBitmaps;
     std::unordered_map<std::string, std::shared_ptr<Sound>> sounds;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
+    /// Why the last request of an id gave nothing, by id.
+    std::unordered_map<std::string, std::string> problems;
 };
 
 Store& store() {
@@ -184,21 +173,51 @@ AssetLibrary* find(const std::string& id, std::optional<AssetType> type) {
     return nullptr;
 }
 
+/// What the libraries can say about an id none of them has.
+std::string whyNotFound(const std::string& id, AssetType type) {
+    for (auto& [name, lib] : store().libraries)
+        if (std::string why = lib->whyNotFound(id, type); !why.empty()) return why;
+    return {};
+}
+
+/// Why a library's getter failed: a file error says it all; anything else
+/// was found in the file, which it names when the library knows it.
+std::string whyFailed(const AssetLibrary& lib, const std::string& id, const std::exception& e) {
+    if (dynamic_cast<const AssetFileError*>(&e)) return e.what();
+    const std::optional<std::string> path = lib.getPath(id);
+    if (!path) return e.what();
+    std::error_code ec;
+    const fs::path file = fs::absolute(*path, ec).lexically_normal();
+    return "the file \"" + (ec ? *path : file.string()) + "\" cannot be decoded: " + e.what();
+}
+
 /// Asks the library that has the asset for it; traces why and gives an empty
-/// value when there is none or it cannot be read or decoded.
+/// value when there is none or it cannot be read or decoded, and keeps the
+/// reason for whyNotLoaded.
 template <class Get>
 auto fetch(const std::string& id, AssetType type, Get get) -> decltype(get(std::declval<AssetLibrary&>())) {
+    auto& problems = store().problems;
     AssetLibrary* lib = find(id, type);
     if (!lib || !lib->isLocal(id, type)) {
-        Lib::trace(std::string("Assets: there is no ") + kindName(type) + " asset with the id \"" + id + "\"");
+        const std::string why = lib ? std::string() : whyNotFound(id, type);
+        Lib::trace(std::string("Assets: there is no ") + kindName(type) + " asset with the id \"" + id + "\"" +
+                   (why.empty() ? "" : " (" + why + ")"));
+        problems[id] = why;
         return {};
     }
     try {
         auto value = get(*lib);
-        if (!value) Lib::trace("Assets: the asset \"" + id + "\" has no data");
+        if (value) {
+            problems.erase(id);
+        } else {
+            Lib::trace("Assets: the asset \"" + id + "\" has no data");
+            problems[id] = {};
+        }
         return value;
     } catch (const std::exception& e) {
-        Lib::trace(std::string("Assets: cannot load the ") + kindName(type) + " asset \"" + id + "\": " + e.what());
+        const std::string why = whyFailed(*lib, id, e);
+        Lib::trace(std::string("Assets: cannot load the ") + kindName(type) + " asset \"" + id + "\": " + why);
+        problems[id] = why;
         return {};
     }
 }
@@ -280,6 +299,11 @@ std::optional<ByteArray> Assets::getBytes(const std::string& id) {
     auto bytes = fetch(id, AssetType::BINARY, [&](AssetLibrary& lib) { return lib.getBytes(id); });
     if (!bytes) return std::nullopt;
     return ByteArray(std::move(*bytes));
+}
+
+std::string Assets::whyNotLoaded(const std::string& id) {
+    auto it = store().problems.find(id);
+    return it == store().problems.end() ? std::string() : it->second;
 }
 
 void Assets::setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap) {

@@ -43,6 +43,11 @@ public:
     virtual std::optional<std::string> getText(const std::string& id) const;
     /// The file behind an asset, when the library knows one.
     virtual std::optional<std::string> getPath(const std::string& /*id*/) const { return std::nullopt; }
+    /// Why the library has no asset of that id and kind, when it can say
+    /// more than that (a manifest it could not read, say); empty otherwise.
+    virtual std::string whyNotFound(const std::string& /*id*/, std::optional<AssetType> /*type*/) const {
+        return {};
+    }
 
     /// Set by Assets::registerLibrary: the library calls it with itself and
     /// "change" when its contents changed, so that the store drops what it cached.
@@ -68,19 +73,17 @@ private:
 
 /// Files under a folder, by their path relative to it ("graphics/a.png").
 /// The kind of a file follows its extension; ids that leave the folder
-/// (absolute paths, "..") are never served.
+/// (absolute paths, "..", symbolic links that lead out) are never served,
+/// and a file beyond its kind's size limit is refused (assetFileLimit).
 class DirectoryAssetLibrary : public AssetLibrary {
 public:
     explicit DirectoryAssetLibrary(std::string root);
     bool exists(const std::string& id, std::optional<AssetType> type) const override;
     std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const override;
     std::vector<std::string> list(std::optional<AssetType> type) const override;
-    std::optional<std::string> getPath(const std::string& id) const override { return fileOf(id); }
+    std::optional<std::string> getPath(const std::string& id) const override;
     /// The kind a file's extension gives (BINARY when it says nothing).
     static AssetType kindOf(const std::string& path);
-    /// The file of a path relative to the folder; none when it is no
-    /// regular file, holds a NUL byte or leaves the folder.
-    std::optional<std::string> fileOf(const std::string& path) const;
 
 private:
     std::string root_;
@@ -110,6 +113,10 @@ public:
     static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
     static std::optional<std::string> getText(const std::string& id);
     static std::optional<ByteArray> getBytes(const std::string& id);
+    /// Why the last request for the id gave nothing: a sentence such as
+    /// `the file "/games/z/a.png" does not exist`; empty when it was served,
+    /// never asked for, or no library could say more than that it is missing.
+    static std::string whyNotLoaded(const std::string& id);
     /// Registers a bitmap under an id directly (tests, generated pictures).
     static void setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap);
     static void clearCache();

@@ -61,11 +61,10 @@ void readBytes(png_structp png, png_bytep out, png_size_t n) {
     st->pos += n;
 }
 
-// Decodes into `pixels` (owned by the caller, so nothing with a destructor
-// lives in this frame when libpng jumps back on an error). Returns false
-// with st.message set on failure.
-bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_bytep>& rows, png_uint_32& outW,
-                png_uint_32& outH) {
+// Decodes straight into a new bitmap, `bitmap` (owned by the caller, like
+// `rows`, so nothing with a destructor lives in this frame when libpng jumps
+// back on an error). Returns false with st.message set on failure.
+bool decodeInto(ReadState& st, std::shared_ptr<BitmapData>& bitmap, std::vector<png_bytep>& rows) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
     if (!png) {
         std::snprintf(st.message, sizeof st.message, "out of memory");
@@ -114,18 +113,17 @@ bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_by
     // No exception may escape while libpng's jump buffer is armed.
     bool allocated = true;
     try {
-        pixels.resize(size_t(w) * size_t(h));
+        bitmap = std::make_shared<BitmapData>(int(w), int(h), true, 0);
         rows.resize(h);
     } catch (...) {
         allocated = false;
     }
     if (!allocated) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * w);
+    uint32_t* pixels = bitmap->data();
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    outW = w;
-    outH = h;
     return true;
 }
 
@@ -134,13 +132,10 @@ bool decodeInto(ReadState& st, std::vector<uint32_t>& pixels, std::vector<png_by
 std::shared_ptr<BitmapData> decodePng(const uint8_t* bytes, size_t size) {
     if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw ImageError("Invalid PNG image: not a PNG file");
     ReadState st{bytes, size, 0, imageDataBytes(bytes, size), {0}};
-    std::vector<uint32_t> pixels;
+    std::shared_ptr<BitmapData> bitmap;
     std::vector<png_bytep> rows;
-    png_uint_32 w = 0, h = 0;
-    if (!decodeInto(st, pixels, rows, w, h)) throw ImageError(std::string("Invalid PNG image: ") + st.message);
-    auto bmp = std::make_shared<BitmapData>(int(w), int(h), true, 0);
-    std::memcpy(bmp->data(), pixels.data(), pixels.size() * 4);
-    return bmp;
+    if (!decodeInto(st, bitmap, rows)) throw ImageError(std::string("Invalid PNG image: ") + st.message);
+    return bitmap;
 }
 
 std::shared_ptr<BitmapData> loadPng(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Assets.h"
 #include "vornik/Entity.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/atlas/Atlas.h"
@@ -40,10 +41,15 @@ const MemberTable& Graphic::members() const {
 // In the HARDWARE render mode names and bitmaps become atlas regions and
 // tile atlases; atlas sources stay atlas sources in either mode.
 
+std::string missingPictureMessage(const std::string& what, const std::string& asset) {
+    const std::string why = platform::Assets::whyNotLoaded(asset);
+    return what + ": " + asset + (why.empty() ? "" : " (" + why + ")");
+}
+
 ImageType ImageType::fromString(const std::string& name) {
     if (isBuffer()) return {Type::Left(VNK::getBitmap(name))};
     auto data = graphics::atlas::AtlasData::getAtlasDataByName(name, true);
-    if (!data) throw std::runtime_error("Image not found: " + name);
+    if (!data) throw std::runtime_error(missingPictureMessage("Image not found", name));
     return {Type::Right(graphics::atlas::Atlas::loadImageAsRegion(data))};
 }
 
@@ -64,7 +70,7 @@ ImageType ImageType::fromAtlasRegion(std::shared_ptr<graphics::atlas::AtlasRegio
 TileType TileType::fromString(const std::string& name) {
     if (isBuffer()) return {Type::Left(VNK::getBitmap(name))};
     auto data = graphics::atlas::AtlasData::getAtlasDataByName(name, true);
-    if (!data) throw std::runtime_error("Image not found: " + name);
+    if (!data) throw std::runtime_error(missingPictureMessage("Image not found", name));
     return {Type::Right(std::make_shared<graphics::atlas::TileAtlas>(data))};
 }
 

@@ -94,4 +94,8 @@ struct TileType {
     const Type& get_type() const { return type; }
 };
 
+/// The message for an asset that gave no picture: "<what>: <asset>", then in
+/// brackets why the asset store could not load it, when it can say.
+std::string missingPictureMessage(const std::string& what, const std::string& asset);
+
 }  // namespace vornik

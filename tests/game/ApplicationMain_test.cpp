@@ -105,6 +105,47 @@ TEST(ApplicationMain, AMissingPictureOrABrokenLevelEndsItWithAMessageNamingTheFi
     EXPECT_NE(output.find("Fatal Error : TmxMap - levels/level1.tmx"), std::string::npos) << output;
 }
 
+TEST(ApplicationMain, AMissingOrBrokenManifestOrPictureIsNamedInTheMessageThatEndsIt) {
+    ScratchDir game("named");
+    installGame(game.path);
+    const std::string exe = "'" + (game.path / "zelvane").string() + "'";
+    const std::string manifest = "\"" + (game.path / "manifest").string() + "\"";
+    const std::string logo = "\"" + (game.path / "graphics" / "titleLogo.png").string() + "\"";
+    const std::string shipped = readFile(game.path / "manifest");
+    const struct {
+        const char* what;
+        std::string manifest;  // "-": none
+        std::string logo;      // empty: the shipped picture
+        std::string message;
+    } cases[] = {
+        {"no manifest", "-", "",
+         "Fatal Error : Backdrop texture is missing: graphics/titleBg.png (the asset manifest " + manifest +
+             " does not exist)"},
+        {"an empty manifest", "", "",
+         "Fatal Error : Backdrop texture is missing: graphics/titleBg.png (the asset manifest " + manifest +
+             " is empty)"},
+        {"a broken manifest", "a\x01", "",
+         "Fatal Error : Backdrop texture is missing: graphics/titleBg.png (the asset manifest " + manifest +
+             " is broken (Invalid char \\x01 at position 1))"},
+        {"a picture that is no PNG", shipped, "GIF89a",
+         "Fatal Error : Image not found: graphics/titleLogo.png (the file " + logo +
+             " cannot be decoded: Invalid PNG image: not a PNG file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(game.path / "manifest");
+        if (c.manifest != "-") std::ofstream(game.path / "manifest", std::ios::binary) << c.manifest;
+        fs::remove(game.path / "graphics" / "titleLogo.png");
+        if (c.logo.empty())
+            fs::copy_file(kBuild / "graphics" / "titleLogo.png", game.path / "graphics" / "titleLogo.png");
+        else
+            std::ofstream(game.path / "graphics" / "titleLogo.png", std::ios::binary) << c.logo;
+        std::string output;
+        EXPECT_EQ(run(kHeadless + "VORNIK_EXIT_AFTER_FRAMES=20 " + exe, output, game.path / "out.txt"), 1) << output;
+        EXPECT_NE(output.find(c.message + "\n"), std::string::npos) << output;
+    }
+}
+
 TEST(ApplicationMain, LiveReloadReadsANewerManifestWithinTwoSeconds) {
     ScratchDir game("livereload");
     installGame(game.path);

@@ -186,29 +186,92 @@ TEST_F(DefaultAssetLibraryTest, EmbeddedAssetsCannotBeReplacedNorReadAsBytes) {
     EXPECT_NE(traced[0].find("Invalid Cast"), std::string::npos) << traced[0];
 }
 
-TEST_F(DefaultAssetLibraryTest, PathsThatLeaveTheFolderOrHoldNulAreMissing) {
-    const fs::path outside = fs::current_path().parent_path() / ("zelvane-outside-" + std::to_string(::getpid()) + ".txt");
+TEST_F(DefaultAssetLibraryTest, RefusedPathsSayWhy) {
+    const fs::path here = fs::current_path();
+    const fs::path outside = here.parent_path() / ("zelvane-outside-" + std::to_string(::getpid()) + ".txt");
     write(outside, "secret");
     write("a.txt", "inside");
-    const std::string nul = std::string("a.txt") + '\0' + "x";
+    fs::create_directories("levels");
+    fs::create_symlink(outside, "levels/link.tmx");         // a link that leads out of the folder
+    fs::create_symlink(here / "a.txt", "levels/inner.tmx");  // one that stays inside
+    // A level far beyond the text limit, taking no disk space.
+    std::ofstream("levels/huge.tmx").close();
+    fs::resize_file("levels/huge.tmx", (std::uintmax_t(16) << 20) + 1);
+    const std::string up = "../" + outside.filename().string();
+    const struct {
+        std::string path;
+        std::string reason;  // empty: served
+    } cases[] = {
+        {"a.txt", ""},
+        {"levels/inner.tmx", ""},
+        {up, "the path \"" + up + "\" leaves the asset folder"},
+        {outside.string(), "the path \"" + outside.string() + "\" leaves the asset folder"},
+        {"a%00x", "the path holds a NUL byte"},
+        {"levels/none.tmx", "the file \"" + (here / "levels/none.tmx").string() + "\" does not exist"},
+        {"levels", "the file \"" + (here / "levels").string() + "\" is not a regular file"},
+        {"levels/link.tmx", "the file \"" + (here / "levels/link.tmx").string() +
+                                "\" lies outside the asset folder once links are followed"},
+        {"levels/huge.tmx", "the file \"" + (here / "levels/huge.tmx").string() +
+                                "\" holds 16777217 bytes, more than the limit of 16777216 (16 MiB)"},
+    };
     std::string m = "a";
-    for (const std::string& path : {std::string("../") + outside.filename().string(), outside.string(),
-                                     std::string("a%00x"), std::string("a.txt")}) {
-        m += "oy2:idy" + std::to_string(path.size() + 3) + ":id:" + path + "y4:pathy" + std::to_string(path.size()) +
-             ":" + path + "y4:typey4:TEXTg";
-    }
+    for (const auto& c : cases)
+        m += "oy2:idy" + std::to_string(c.path.size() + 3) + ":id:" + c.path + "y4:pathy" +
+             std::to_string(c.path.size()) + ":" + c.path + "y4:typey4:TEXTg";
     write("manifest", m + "h");
     auto lib = registered();
     EXPECT_TRUE(traced.empty());
-    EXPECT_EQ(Assets::getText("id:a.txt"), "inside");
-    for (const std::string& id : {std::string("id:../") + outside.filename().string(), "id:" + outside.string(),
-                                  std::string("id:a%00x")}) {
-        SCOPED_TRACE(id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         traced.clear();
-        EXPECT_EQ(Assets::getText(id), std::nullopt);
-        EXPECT_EQ(traced.size(), 1u);
+        std::string id = "id:" + c.path;
+        if (const auto nul = id.find("%00"); nul != std::string::npos) id.replace(nul, 3, 1, '\0');  // as decoded
+        const auto text = Assets::getText(id);
+        if (c.reason.empty()) {
+            EXPECT_EQ(text, "inside");
+            EXPECT_TRUE(traced.empty());
+            continue;
+        }
+        EXPECT_EQ(text, std::nullopt);
+        EXPECT_EQ(traced, std::vector<std::string>{"Assets: cannot load the text asset \"" + id + "\": " + c.reason});
+        EXPECT_EQ(Assets::whyNotLoaded(id), c.reason);
     }
     fs::remove(outside);
+}
+
+TEST_F(DefaultAssetLibraryTest, AnOversizedManifestIsRefusedBeforeItIsRead) {
+    std::ofstream("manifest").close();
+    fs::resize_file("manifest", std::uintmax_t(2) << 20);
+    const std::string file = (fs::current_path() / "manifest").string();
+    auto lib = registered();
+    EXPECT_EQ(traced, std::vector<std::string>{"Warning: Could not load asset manifest (the file \"" + file +
+                                               "\" holds 2097152 bytes, more than the limit of 1048576 (1 MiB))"});
+}
+
+TEST_F(DefaultAssetLibraryTest, AnAssetNotFoundNamesTheManifestAndWhatIsWrongWithIt) {
+    const std::string manifest = "\"" + (fs::current_path() / "manifest").string() + "\"";
+    const struct {
+        std::string text;  // none: no manifest file
+        std::string reason;
+    } cases[] = {
+        {"-", "the asset manifest " + manifest + " does not exist"},
+        {"", "the asset manifest " + manifest + " is empty"},
+        {"ax", "the asset manifest " + manifest + " is broken (Invalid char x at position 1)"},
+        {kExample, "\"graphics/rocket.png\" is listed as IMAGE in the asset manifest " + manifest},
+        {"ah", "\"graphics/rocket.png\" is not listed in the asset manifest " + manifest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove("manifest");
+        if (c.text != "-") write("manifest", c.text);
+        Assets::unregisterLibrary("default");
+        auto lib = registered();
+        traced.clear();
+        EXPECT_EQ(Assets::getText("graphics/rocket.png"), std::nullopt);
+        EXPECT_EQ(Assets::whyNotLoaded("graphics/rocket.png"), c.reason);
+        ASSERT_EQ(traced.size(), 1u);
+        EXPECT_EQ(traced[0], "Assets: there is no text asset with the id \"graphics/rocket.png\" (" + c.reason + ")");
+    }
 }
 
 TEST_F(DefaultAssetLibraryTest, ResourceTableAndClassNames) {

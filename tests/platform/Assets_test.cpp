@@ -180,3 +180,69 @@ TEST_F(AssetsTest, DirectoryLibraryServesFilesInsideItsFolderOnly) {
     fs::remove_all(root);
     fs::remove(root.parent_path() / "outside.txt");
 }
+
+TEST_F(AssetsTest, DirectoryLibraryFollowsLinksOnlyWithinItsFolder) {
+    const fs::path root = fs::temp_directory_path() / ("vornik-links-" + std::to_string(::getpid()));
+    const fs::path away = fs::temp_directory_path() / ("vornik-away-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::remove_all(away);
+    fs::create_directories(root / "levels");
+    fs::create_directories(away);
+    std::ofstream(root / "levels" / "level1.tmx") << "<map/>";
+    std::ofstream(away / "secret.txt") << "secret";
+    fs::create_symlink(away / "secret.txt", root / "levels" / "passwd.tmx");  // a file link out
+    fs::create_symlink(away, root / "away");                                  // a folder link out
+    fs::create_symlink("level1.tmx", root / "levels" / "again.tmx");           // a link within
+    auto lib = std::make_shared<DirectoryAssetLibrary>(root.string());
+    Assets::registerLibrary("default", lib);
+
+    EXPECT_EQ(Assets::getText("levels/again.tmx"), "<map/>");
+    for (const char* id : {"levels/passwd.tmx", "away/secret.txt"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(lib->exists(id, std::nullopt));
+        EXPECT_FALSE(lib->getBytes(id).has_value());
+        EXPECT_EQ(Assets::getText(id), std::nullopt);
+    }
+    fs::remove_all(root);
+    fs::remove_all(away);
+}
+
+TEST_F(AssetsTest, FilesBeyondTheirKindsLimitAreRefusedUnreadAndBrokenOnesNamed) {
+    const fs::path root = fs::temp_directory_path() / ("vornik-sizes-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    // Files one byte beyond the limit, holding no disk space.
+    const struct {
+        const char* name;
+        AssetType kind;
+        std::uintmax_t limit;
+        const char* shown;
+    } cases[] = {
+        {"huge.png", AssetType::IMAGE, std::uintmax_t(64) << 20, "64 MiB"},
+        {"huge.ogg", AssetType::SOUND, std::uintmax_t(64) << 20, "64 MiB"},
+        {"huge.ttf", AssetType::FONT, std::uintmax_t(32) << 20, "32 MiB"},
+        {"huge.tmx", AssetType::TEXT, std::uintmax_t(16) << 20, "16 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / c.name).close();
+        fs::resize_file(root / c.name, c.limit + 1);
+    }
+    std::ofstream(root / "bad.png") << "GIF89a, not a PNG";
+    auto lib = std::make_shared<DirectoryAssetLibrary>(root.string());
+    Assets::registerLibrary("default", lib);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        traced.clear();
+        EXPECT_FALSE(Assets::getBytes(c.name).has_value());
+        const std::string reason = "the file \"" + (root / c.name).string() + "\" holds " + std::to_string(c.limit + 1) +
+                                   " bytes, more than the limit of " + std::to_string(c.limit) + " (" + c.shown + ")";
+        EXPECT_EQ(Assets::whyNotLoaded(c.name), reason);
+        ASSERT_EQ(traced.size(), 1u);
+        EXPECT_NE(traced[0].find(reason), std::string::npos) << traced[0];
+    }
+    EXPECT_EQ(Assets::getBitmapData("bad.png"), nullptr);
+    EXPECT_EQ(Assets::whyNotLoaded("bad.png"),
+              "the file \"" + (root / "bad.png").string() + "\" cannot be decoded: Invalid PNG image: not a PNG file");
+    fs::remove_all(root);
+}

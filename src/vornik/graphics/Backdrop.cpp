@@ -10,10 +10,11 @@
 
 namespace vornik::graphics {
 
-Backdrop::Texture Backdrop::textureOf(const ImageType& texture) {
+Backdrop::Texture Backdrop::textureOf(const ImageType& texture, const std::string& asset) {
     Texture t;
     if (texture.type.isLeft()) {
         t.source = texture.type.left();
+        if (!t.source && !asset.empty()) throw std::runtime_error(missingPictureMessage("Backdrop texture is missing", asset));
         if (!t.source) throw std::runtime_error("Backdrop texture is missing.");
         t.width = t.source->width();
         t.height = t.source->height();
@@ -35,7 +36,7 @@ Backdrop::Backdrop(std::shared_ptr<platform::BitmapData> texture, bool repeatX, 
     : Backdrop(ImageType::fromBitmapData(std::move(texture)), repeatX, repeatY) {}
 
 Backdrop::Backdrop(const std::string& asset, bool repeatX, bool repeatY)
-    : Backdrop(ImageType::fromString(asset), repeatX, repeatY) {}
+    : Backdrop(textureOf(ImageType::fromString(asset), asset), repeatX, repeatY) {}
 
 Backdrop::Backdrop(Texture texture, bool repeatX, bool repeatY)
     : Canvas(texture.width + (repeatX ? VNK::width : 0), texture.height + (repeatY ? VNK::height : 0)),

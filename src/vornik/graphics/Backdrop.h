@@ -20,7 +20,8 @@ public:
     /// Throws "Backdrop texture is missing." for a source case without a bitmap or region.
     explicit Backdrop(const ImageType& texture, bool repeatX = true, bool repeatY = true);
     explicit Backdrop(std::shared_ptr<platform::BitmapData> texture, bool repeatX = true, bool repeatY = true);
-    /// The cached bitmap of an asset name.
+    /// The cached bitmap of an asset name; throws "Backdrop texture is missing: <asset>"
+    /// and why the store could not load it, when there is none.
     explicit Backdrop(const std::string& asset, bool repeatX = true, bool repeatY = true);
 
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
@@ -40,7 +41,8 @@ private:
         int width = 0;
         int height = 0;
     };
-    static Texture textureOf(const ImageType& texture);
+    /// The texture of a source; `asset` names it in the error when it has none.
+    static Texture textureOf(const ImageType& texture, const std::string& asset = {});
     Backdrop(Texture texture, bool repeatX, bool repeatY);
     /// Sets the base's _point to the drawing offset, wrapped in the repeating directions.
     void wrapOffset(const platform::Point& point, const platform::Point& camera);

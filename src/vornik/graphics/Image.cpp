@@ -75,7 +75,7 @@ Image::Image(std::shared_ptr<BitmapData> source, Rectangle* clipRect) {
 Image::Image(const std::string& asset, Rectangle* clipRect) {
     init();
     ImageType type = ImageType::fromString(asset);
-    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error("Image not found: " + asset);
+    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error(missingPictureMessage("Image not found", asset));
     construct(&type, clipRect);
 }
 

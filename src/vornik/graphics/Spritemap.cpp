@@ -29,7 +29,7 @@ Spritemap::Spritemap(std::shared_ptr<platform::BitmapData> source, int frameWidt
 
 Spritemap::Spritemap(const std::string& asset, int frameWidth, int frameHeight, Callback callback) {
     TileType type = TileType::fromString(asset);
-    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error("Image not found: " + asset);
+    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error(missingPictureMessage("Image not found", asset));
     setup(type, frameWidth, frameHeight, std::move(callback));
 }
 

@@ -51,7 +51,10 @@ TmxMap::TmxMap(const MapData& data) {
 
 std::unique_ptr<TmxMap> TmxMap::loadFromFile(const std::string& name) {
     const std::optional<std::string> text = platform::Assets::getText(name);
-    if (!text) throw TmxError("TmxMap - there is no tile-map asset \"" + name + "\"");
+    if (!text) {
+        const std::string why = platform::Assets::whyNotLoaded(name);
+        throw TmxError("TmxMap - there is no tile-map asset \"" + name + "\"" + (why.empty() ? "" : " (" + why + ")"));
+    }
     return std::make_unique<TmxMap>(MapData::fromString(*text, name));
 }
 

@@ -4,8 +4,12 @@
 
 #include <stdexcept>
 
+#include "platform/Assets.h"
+#include "platform/Lib.h"
+#include "support/Thrown.h"
 #include "vornik/VNK.h"
 
+using testsupport::thrownMessage;
 using vornik::VNK;
 using vornik::graphics::Backdrop;
 
@@ -94,13 +98,19 @@ TEST_F(BackdropTest, WrapsOnlyTheRepeatingDirectionsAndHonoursScroll) {
     }
 }
 
-TEST_F(BackdropTest, MissingTextureIsAClearError) {
-    try {
-        Backdrop b(std::shared_ptr<platform::BitmapData>{});
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Backdrop texture is missing.");
-    }
+TEST_F(BackdropTest, MissingTextureIsAClearErrorNamingTheAssetAndWhy) {
+    EXPECT_EQ(thrownMessage([] { Backdrop b(std::shared_ptr<platform::BitmapData>{}); }), "Backdrop texture is missing.");
+    EXPECT_EQ(thrownMessage([] { Backdrop b(std::string("graphics/none.png")); }),
+              "Backdrop texture is missing: graphics/none.png");
+    // A picture the store has but cannot decode: the store's reason follows.
+    auto lib = std::make_shared<platform::MemoryAssetLibrary>();
+    lib->add("graphics/bad.png", platform::AssetType::IMAGE, {'G', 'I', 'F'});
+    platform::Assets::registerLibrary("backdrop-test", lib);
+    auto quiet = platform::Lib::setTraceHandler([](const std::string&) {});
+    EXPECT_EQ(thrownMessage([] { Backdrop b(std::string("graphics/bad.png")); }),
+              "Backdrop texture is missing: graphics/bad.png (Invalid PNG image: not a PNG file)");
+    platform::Lib::setTraceHandler(quiet);
+    platform::Assets::unregisterLibrary("backdrop-test");
 }
 
 TEST_F(BackdropTest, ZeroSizeTextureNeitherDividesByZeroNorDraws) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "platform/Assets.h"
+#include "platform/Lib.h"
 
 using gfxtest::expectThrowMessage;
 using gfxtest::pattern;
@@ -198,6 +200,15 @@ TEST_F(ImageTest, MissingSourcesGiveClearErrors) {
     expectThrowMessage([] { Image img(std::shared_ptr<BitmapData>{}); }, "Image source bitmap is missing.");
     expectThrowMessage([] { Image img(std::string("graphics/no-such-picture.png")); },
                        "Image not found: graphics/no-such-picture.png");
+    // A picture that is no PNG: the store's reason follows the name.
+    auto lib = std::make_shared<platform::MemoryAssetLibrary>();
+    lib->add("graphics/bad.png", platform::AssetType::IMAGE, {'G', 'I', 'F'});
+    platform::Assets::registerLibrary("image-test", lib);
+    auto quiet = platform::Lib::setTraceHandler([](const std::string&) {});
+    expectThrowMessage([] { Image img(std::string("graphics/bad.png")); },
+                       "Image not found: graphics/bad.png (Invalid PNG image: not a PNG file)");
+    platform::Lib::setTraceHandler(quiet);
+    platform::Assets::unregisterLibrary("image-test");
 }
 
 /// A collision polygon as the picture creator sees it.

@@ -157,7 +157,13 @@ TEST(TmxMap, ObjectGroups) {
 }
 
 TEST(TmxMap, LoadFromFileReadsATextAsset) {
-    auto library = std::make_shared<platform::MemoryAssetLibrary>();
+    /// A library that can say why it lacks an asset.
+    struct Explaining : platform::MemoryAssetLibrary {
+        std::string whyNotFound(const std::string&, std::optional<platform::AssetType>) const override {
+            return "no such level was made";
+        }
+    };
+    auto library = std::make_shared<Explaining>();
     const std::string doc = tmxtest::layerOf(R"(<data encoding="csv">1,2,3
 4,0,5</data>)");
     library->add("levels/test.tmx", platform::AssetType::TEXT, std::vector<uint8_t>(doc.begin(), doc.end()));
@@ -167,7 +173,7 @@ TEST(TmxMap, LoadFromFileReadsATextAsset) {
     const auto map = TmxMap::loadFromFile("levels/test.tmx");
     EXPECT_EQ(map->getLayer("ground")->tileGIDs, (vornik::tmx::TileRows{{1, 2, 3}, {4, 0, 5}}));
     EXPECT_EQ(thrownMessage([] { TmxMap::loadFromFile("levels/none.tmx"); }),
-              "TmxMap - there is no tile-map asset \"levels/none.tmx\"");
+              "TmxMap - there is no tile-map asset \"levels/none.tmx\" (no such level was made)");
     EXPECT_EQ(thrownMessage([] { TmxMap::loadFromFile("levels/broken.tmx"); }),
               "TmxMap - levels/broken.tmx, line 1: the document is not well-formed XML (Start-end tags mismatch)");
     platform::Assets::unregisterLibrary("tmx-test");
