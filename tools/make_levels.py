@@ -80,12 +80,15 @@ def level1():
     lv = Level()
     # Player 0's quarter (top left); the others are its quarter turns:
     # player 1 top right, player 3 bottom right, player 2 bottom left.
+    # The orb lies off every line to a goal: a push down sinks it in the
+    # pool, a push right runs it along to the wall above the goal, from
+    # where a push down scores.
     lv.players[0] = (3, 3)
-    lv.orbs[0] = (4, 9)
+    lv.orbs[0] = (6, 6)
     lv.goals[0] = (9, 9)
-    lv.wall |= {(10, 10), (6, 5), (7, 5), (2, 13), (3, 13)}
+    lv.wall |= {(10, 10), (10, 6), (8, 2), (8, 3), (4, 9), (4, 10)}
     lv.rail |= {(10, 9), (11, 9)}
-    lv.water |= {(5, 7), (6, 7)}
+    lv.water |= {(6, 8), (7, 8)}
     lv.complete(rotations, [0, 1, 3, 2])
     # Gates in the middle of every side: rockets fly through and come back on
     # the far side, orbs sink there, players stay in.
@@ -96,12 +99,14 @@ def level1():
 def level2():
     lv = Level()
     # Player 0's quarter (top left), mirrored: player 1 top right, player 2
-    # bottom left, player 3 bottom right. A lake fills the middle.
+    # bottom left, player 3 bottom right. A lake fills the middle. The orb
+    # lies off every line to a goal, between two gates and a pool: a push
+    # down runs it to the wall beside the goal, from where a push right scores.
     lv.players[0] = (2, 2)
-    lv.orbs[0] = (8, 3)
+    lv.orbs[0] = (5, 5)
     lv.goals[0] = (8, 8)
-    lv.wall |= {(5, 5), (3, 7), (4, 7), (2, 10)}
-    lv.water |= {(9, 9), (10, 9), (9, 10), (10, 10), (10, 4), (10, 5)}
+    lv.wall |= {(5, 9), (10, 5), (3, 7), (4, 7), (2, 10)}
+    lv.water |= {(9, 9), (10, 9), (9, 10), (10, 10), (7, 4), (7, 5)}
     lv.rail |= {(5, 10), (6, 10)}
     lv.complete(mirrors, [0, 1, 2, 3])
     lv.border(mirrors(0, 5) + mirrors(5, 0))

@@ -16,42 +16,34 @@ cat > "$DIR/script" <<SCRIPT
 245 pad down 1 start
 246 pad up 1 start
 330 pad axis 0 lefty 1
-408 pad axis 0 lefty 0
+405 pad axis 0 lefty 0
 420 pad axis 0 leftx -1
 421 pad axis 0 leftx 0
 423 pad down 0 a
 424 pad up 0 a
 330 key down I
-415 key up I
-440 key down J
+416 key up I
+455 key down J
 520 key up J
-330 pad axis 1 leftx -1
-415 pad axis 1 leftx 0
-416 pad axis 1 lefty 1
-470 pad axis 1 lefty 0
-480 pad axis 1 lefty -1
-481 pad axis 1 lefty 0
-485 pad down 1 a
-486 pad up 1 a
-516 pad down 1 a
-517 pad up 1 a
-330 key down H
-395 key up H
-400 key down T
-401 key up T
-403 key down Y
-404 key up Y
-430 key down H
-452 key up H
-460 key down T
-485 key up T
-490 key down F
-491 key up F
-493 key down Y
-494 key up Y
-522 shot $DIR/arena.png
+330 pad axis 1 lefty -1
+352 pad axis 1 lefty 0
+360 pad axis 1 leftx 1
+382 pad axis 1 leftx 0
+395 pad axis 1 leftx -1
+396 pad axis 1 leftx 0
+400 pad down 1 a
+401 pad up 1 a
+431 pad down 1 a
+432 pad up 1 a
+330 key down T
+363 key up T
+370 key down H
+381 key up H
+390 key down Y
+391 key up Y
+418 shot $DIR/arena.png
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_FIXED_CLOCK=1 VORNIK_INPUT_SCRIPT="$DIR/script" \
-  VORNIK_EXIT_AFTER_FRAMES=522 "$EXE" >/dev/null
+  VORNIK_EXIT_AFTER_FRAMES=418 "$EXE" >/dev/null
 mkdir -p docs
 cp "$DIR/arena.png" docs/arena.png

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptedRun.h"
 #include "platform/Lib.h"
@@ -106,8 +107,9 @@ TEST(EndToEnd, TheFirstPictureIsTheTitleScreen) {
 }
 
 // One player on the keyboard: title, instructions, the wipe, the arena; the
-// player walks to its orb's row, fires, and pushes the orb into its goal
-// three times; the win picture; Enter starts a new game.
+// player walks behind its orb, pushes it along to the wall above its goal,
+// walks round above it and pushes it in, three times; the win picture;
+// Enter starts a new game.
 TEST(EndToEnd, OnePlayerScoresThreeAndEnterRestarts) {
     // Frame numbers from the second start on count from `go`.
     const int go = 280;
@@ -123,21 +125,55 @@ TEST(EndToEnd, OnePlayerScoresThreeAndEnterRestarts) {
     at(go + 1, "key up Return");
     at(go + 70, "shot @wipe.png");
     at(go + 85, "shot @opening.png");
-    at(go + 85, "key down Down");
-    at(go + 150, "key up Down");
-    at(go + 155, "key down Right");
-    at(go + 156, "key up Right");
-    for (int i = 0, f = go + 158; i < 12; ++i, f += 32) {
-        at(f, "key down Space");
-        at(f + 1, "key up Space");
+
+    // The player's moves from go + 85 on, one after the other: a key held
+    // for n frames (then the figure coasts to a stop), a direction tapped to
+    // turn, shots half a second apart (each let go one frame after its press).
+    int f = go + 85;
+    const auto hold = [&](const std::string& key, int n) {
+        at(f, "key down " + key);
+        at(f + n, "key up " + key);
+        f += n + 10;
+    };
+    const auto turn = [&](const std::string& key) {
+        at(f, "key down " + key);
+        at(f + 1, "key up " + key);
+        f += 3;
+    };
+    std::vector<int> shots;  // the frames in which Space is let go
+    const auto fire = [&](int n) {
+        for (int i = 0; i < n; ++i, f += 36) {
+            at(f, "key down Space");
+            at(f + 1, "key up Space");
+            shots.push_back(f + 1);
+        }
+    };
+    // From its start (3, 3) down to the orb's row and up to its left side.
+    hold("Down", 33);
+    hold("Right", 11);
+    std::vector<int> points;  // the frames after which a point is expected
+    for (int point = 0; point < 3; ++point) {
+        if (point > 0) {  // from above the goal back round to the orb's left side
+            hold("Down", 8);
+            hold("Left", 55);
+            hold("Down", 17);
+            turn("Right");
+        }
+        fire(3);  // the orb runs right to the wall above the goal
+        hold("Up", 22);
+        hold("Right", 60);
+        turn("Down");
+        fire(2);  // and down into the goal
+        points.push_back(f);
     }
-    at(go + 160, "shot @fired.png");
-    at(go + 295, "shot @point.png");
-    at(go + 560, "shot @won.png");
-    at(go + 575, "key down Return");
-    at(go + 576, "key up Return");
-    at(go + 580, "shot @again.png");
-    Scenario s("solo", script, go + 585);
+    at(shots[0] + 1, "shot @fired.png");
+    at(points[0], "shot @point.png");
+    at(points[2], "shot @won.png");
+    const int restart = points[2] + 15;
+    at(restart, "key down Return");
+    at(restart + 1, "key up Return");
+    at(restart + 5, "shot @again.png");
+    Scenario s("solo", script, restart + 10);
     runBoth(s, {"title.png", "instructions.png", "wipe.png", "opening.png", "fired.png", "point.png", "won.png",
                 "again.png"});
     const auto pic = [&](const char* name) { return s.picture("exe", name); };
@@ -161,24 +197,28 @@ TEST(EndToEnd, OnePlayerScoresThreeAndEnterRestarts) {
             << i;
     }
 
-    // The shot (Space let go in frame go + 159): sound, rocket, smoke and knock-back.
-    EXPECT_EQ(s.before(go + 159).rockets[0], 0);
-    const scripted::Snapshot& fired = s.before(go + 161);
+    // The first shot: sound, rocket, smoke and knock-back.
+    const int shot = shots[0];
+    EXPECT_EQ(s.before(shot).rockets[0], 0);
+    const scripted::Snapshot& fired = s.before(shot + 2);
     EXPECT_EQ(fired.rockets[0], 1);
     const auto* rocket = fired.find(Rocket::CLASS_PATH);
     const auto* smoke = fired.find(Smoke::CLASS_PATH);
     ASSERT_TRUE(rocket && smoke);
     EXPECT_TRUE(showsAny(*pic("fired.png"), rocket->at.x, rocket->at.y, "graphics/rocket.png", 16, 16, {0, 1}));
     EXPECT_TRUE(showsAny(*pic("fired.png"), smoke->at.x, smoke->at.y, "graphics/smoke.png", 16, 16, {0, 1}));
-    EXPECT_EQ(smoke->at.x, s.before(go + 159).players[0].x + 16);
-    EXPECT_GT(s.before(go + 159).players[0].x, s.before(go + 165).players[0].x);
+    EXPECT_EQ(smoke->at.x, s.before(shot).players[0].x + 16);
+    EXPECT_GT(s.before(shot).players[0].x, s.before(shot + 6).players[0].x);
+
+    // The orb runs along to the wall, which stops it in line with the goal.
+    EXPECT_EQ(s.before(shots[2] + 30).orbs[0], platform::Point(145, 96));
 
     // The first point: the counter shows 1, stars on the goal, the orb back at its start.
     int scored = 0;
-    for (int f = go + 161; f < go + 295 && !scored; ++f)
+    for (int f = shot; f < points[0] && !scored; ++f)
         if (s.before(f).scores[0] == 1) scored = f;
     ASSERT_GT(scored, 0);
-    EXPECT_EQ(s.before(scored).orbs[0], platform::Point(64, 144));
+    EXPECT_EQ(s.before(scored).orbs[0], platform::Point(96, 96));
     EXPECT_EQ(s.before(scored).counters[0], 1);
     EXPECT_TRUE(shows(*pic("point.png"), 0, 0, "graphics/player0Score.png", 15, 23, 1));
     const auto* stars = s.before(scored + 1).find(ScoreEffect::CLASS_PATH);
@@ -186,17 +226,17 @@ TEST(EndToEnd, OnePlayerScoresThreeAndEnterRestarts) {
     EXPECT_EQ(stars->at, platform::Point(144 + 8 - 16, 144 + 8 - 16));
 
     // The third point wins: the winner's picture in the middle.
-    const scripted::Snapshot& won = s.before(go + 560);
+    const scripted::Snapshot& won = s.before(points[2]);
     EXPECT_EQ(won.scores[0], 3);
     EXPECT_EQ(won.arenaState, PlayScene::STATE_GAMEOVER);
     EXPECT_TRUE(won.wins[0]);
     EXPECT_TRUE(shows(*pic("won.png"), 64, 128, "graphics/p0Wins.png", 224, 96));
     EXPECT_TRUE(shows(*pic("won.png"), 0, 0, "graphics/player0Score.png", 15, 23, 3));
     EXPECT_EQ(s.plays["audio/score.ogg"], 3);
-    EXPECT_EQ(s.plays["audio/fire.ogg"], 12);
+    EXPECT_EQ(s.plays["audio/fire.ogg"], 15);
 
     // Enter going down starts a new game.
-    const scripted::Snapshot& again = s.before(go + 576);
+    const scripted::Snapshot& again = s.before(restart + 1);
     EXPECT_EQ(again.arenaState, PlayScene::STATE_PLAY);
     EXPECT_EQ(again.scores[0], 0);
     EXPECT_FALSE(again.wins[0]);
@@ -215,54 +255,46 @@ TEST(EndToEnd, FourPlayersOnPadsAndKeys) {
         "156 pad up 0 start\n"
         "245 pad down 1 start\n"
         "246 pad up 1 start\n"
-        // Player 0 down to row 10, then left, firing along it.
+        // Player 0 down to row 10, then left, firing along it through the gate.
         "330 pad axis 0 lefty 1\n"
-        "408 pad axis 0 lefty 0\n"
+        "405 pad axis 0 lefty 0\n"
         "420 pad axis 0 leftx -1\n"
         "421 pad axis 0 leftx 0\n"
         "423 pad down 0 a\n"
         "424 pad up 0 a\n"
         // Player 3 up to row 10, then walking left into that rocket.
         "330 key down I\n"
-        "415 key up I\n"
-        "440 key down J\n"
+        "416 key up I\n"
+        "455 key down J\n"
         "520 key up J\n"
-        // Player 1 left and down to column 10, then four shots up it.
-        "330 pad axis 1 leftx -1\n"
-        "415 pad axis 1 leftx 0\n"
-        "416 pad axis 1 lefty 1\n"
-        "470 pad axis 1 lefty 0\n"
-        "480 pad axis 1 lefty -1\n"
-        "481 pad axis 1 lefty 0\n"
-        "485 pad down 1 a\n"
-        "486 pad up 1 a\n"
-        "516 pad down 1 a\n"
-        "517 pad up 1 a\n"
-        "547 pad down 1 a\n"
-        "548 pad up 1 a\n"
-        "578 pad down 1 a\n"
-        "579 pad up 1 a\n"
-        // Player 2 pushes its orb up, walks round it, and pushes it left into the pool.
-        "330 key down H\n"
-        "395 key up H\n"
-        "400 key down T\n"
-        "401 key up T\n"
-        "403 key down Y\n"
-        "404 key up Y\n"
-        "430 key down H\n"
-        "452 key up H\n"
-        "460 key down T\n"
-        "485 key up T\n"
-        "490 key down F\n"
-        "491 key up F\n"
-        "493 key down Y\n"
-        "494 key up Y\n"
-        "484 shot @hidden1.png\n"
-        "489 shot @shown1.png\n"
-        "494 shot @hidden2.png\n"
-        "499 shot @shown2.png\n"
-        "518 shot @splash.png\n";
-    Scenario s("four", script, 590);
+        // Player 1 up and right into the corner, then four shots left along row 1.
+        "330 pad axis 1 lefty -1\n"
+        "352 pad axis 1 lefty 0\n"
+        "360 pad axis 1 leftx 1\n"
+        "382 pad axis 1 leftx 0\n"
+        "395 pad axis 1 leftx -1\n"
+        "396 pad axis 1 leftx 0\n"
+        "400 pad down 1 a\n"
+        "401 pad up 1 a\n"
+        "431 pad down 1 a\n"
+        "432 pad up 1 a\n"
+        "462 pad down 1 a\n"
+        "463 pad up 1 a\n"
+        "493 pad down 1 a\n"
+        "494 pad up 1 a\n"
+        // Player 2 up to its orb's row, right behind it, and one shot.
+        "330 key down T\n"
+        "363 key up T\n"
+        "370 key down H\n"
+        "381 key up H\n"
+        "390 key down Y\n"
+        "391 key up Y\n"
+        "420 shot @splash.png\n"
+        "469 shot @hidden1.png\n"
+        "474 shot @shown1.png\n"
+        "479 shot @hidden2.png\n"
+        "484 shot @shown2.png\n";
+    Scenario s("four", script, 530);
     runBoth(s, {"hidden1.png", "shown1.png", "hidden2.png", "shown2.png", "splash.png"});
 
     // Started from the pads (Start goes on its press).
@@ -271,28 +303,34 @@ TEST(EndToEnd, FourPlayersOnPadsAndKeys) {
     const platform::Point start[4] = {{48, 48}, {288, 48}, {48, 288}, {288, 288}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s.before(330).players[i], start[i]) << i;
-        EXPECT_NE(s.before(590).players[i], start[i]) << i;  // everybody moved
+        EXPECT_NE(s.before(529).players[i], start[i]) << i;  // everybody moved
     }
 
-    // Player 0's rocket leaves on the left and comes back from the right.
+    // Player 0's rocket leaves through the gate on the left and comes back from the right.
     EXPECT_EQ(s.before(425).rockets[0], 1);
+    const auto rocketInRow10 = [](const scripted::Snapshot& state) -> const scripted::Snapshot::Placed* {
+        for (const auto& thing : state.things)
+            if (thing.what == Rocket::CLASS_PATH && thing.at.y == 160) return &thing;
+        return nullptr;
+    };
     bool wrapped = false;
-    for (int f = 426; f < 483; ++f) {
-        const auto* now = s.before(f).find(Rocket::CLASS_PATH);
-        const auto* next = s.before(f + 1).find(Rocket::CLASS_PATH);
+    for (int f = 426; f < 467; ++f) {
+        const auto* now = rocketInRow10(s.before(f));
+        const auto* next = rocketInRow10(s.before(f + 1));
         wrapped = wrapped || (now && next && next->at.x > now->at.x);
     }
     EXPECT_TRUE(wrapped);
 
-    // It stuns player 3 in frame 482: 24 frames without moving although J is
+    // It stuns player 3 in frame 467: 24 frames without moving although J is
     // held, the figure hidden, shown and hidden again for 5 frames each.
-    EXPECT_EQ(s.before(482).stunned[3], 0);
-    EXPECT_EQ(s.before(483).stunned[3], 24);
-    EXPECT_EQ(s.before(483).rockets[0], 0);
-    const platform::Point stunnedAt = s.before(483).players[3];
-    EXPECT_EQ(s.before(506).players[3], stunnedAt);
-    EXPECT_EQ(s.before(507).stunned[3], 0);
-    EXPECT_NE(s.before(509).players[3], stunnedAt);
+    EXPECT_EQ(s.before(467).stunned[3], 0);
+    EXPECT_EQ(s.before(468).stunned[3], 24);
+    EXPECT_EQ(s.before(468).rockets[0], 0);
+    const platform::Point stunnedAt = s.before(468).players[3];
+    EXPECT_NE(stunnedAt, s.before(460).players[3]);  // it was walking
+    EXPECT_EQ(s.before(491).players[3], stunnedAt);
+    EXPECT_EQ(s.before(492).stunned[3], 0);
+    EXPECT_NE(s.before(494).players[3], stunnedAt);
     const auto figure = [&](const char* picture) {
         return showsAny(*s.picture("exe", picture), stunnedAt.x, stunnedAt.y, "graphics/player3.png", 16, 16,
                         {3, 8, 9});
@@ -303,17 +341,17 @@ TEST(EndToEnd, FourPlayersOnPadsAndKeys) {
     EXPECT_TRUE(figure("shown2.png"));
 
     // Player 1: three rockets in flight, the fourth refused (no sound, no knock-back).
-    EXPECT_EQ(s.before(549).rockets[1], 3);
-    EXPECT_EQ(s.before(580).rockets[1], 3);
-    EXPECT_EQ(s.before(580).players[1], s.before(578).players[1]);
-    EXPECT_EQ(s.plays["audio/fire.ogg"], 6);  // players 0 and 2 fire 1 and 2, player 1 three times
+    EXPECT_EQ(s.before(464).rockets[1], 3);
+    EXPECT_EQ(s.before(495).rockets[1], 3);
+    EXPECT_EQ(s.before(495).players[1], s.before(493).players[1]);
+    EXPECT_EQ(s.plays["audio/fire.ogg"], 5);  // players 0 and 2 fire once, player 1 three times
 
-    // Player 2's orb: up into the open, then left into the pool; a splash, and back at its start.
-    EXPECT_EQ(s.before(517).orbs[2].y, 251);
-    EXPECT_EQ(s.before(518).orbs[2], platform::Point(144, 272));
+    // Player 2's orb: one push runs it right into the pool; a splash, and back at its start.
+    EXPECT_EQ(s.before(414).orbs[2], platform::Point(114, 240));
+    EXPECT_EQ(s.before(415).orbs[2], platform::Point(96, 240));
     EXPECT_EQ(s.plays["audio/splash.ogg"], 1);
-    EXPECT_EQ(s.plays["audio/push.ogg"], 2);
-    const auto* splash = s.before(519).find(Splash::CLASS_PATH);
+    EXPECT_EQ(s.plays["audio/push.ogg"], 1);
+    const auto* splash = s.before(416).find(Splash::CLASS_PATH);
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(shows(*s.picture("exe", "splash.png"), splash->at.x, splash->at.y, "graphics/Splash.png", 16, 16, 0));
 }

@@ -1,11 +1,14 @@
 // The shipped levels: tile-map documents the game can load, fair for four
-// players and playable (every start in the open, a lane per orb, no rocket
-// that flies for ever, no orb that can leave the screen).
+// players and playable (every start in the open, every orb off the lines to
+// the goals yet with a way to its own, no rocket that flies for ever, no orb
+// that can leave the screen).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -189,20 +192,56 @@ TEST_P(Levels, EveryStartIsInTheOpen) {
     }
 }
 
-TEST_P(Levels, EveryOrbHasALaneToItsGoalThatItsPlayerCanShootAlong) {
+TEST_P(Levels, EveryOrbStartsOffEveryLineToAGoalWithWallsOrWaterBetween) {
     const Level level = load(GetParam());
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            SCOPED_TRACE("orb " + std::to_string(i) + ", goal " + std::to_string(j));
+            const Cell orb = level.orb(i), goal = level.goal(j);
+            // More than a tile off the goal's row and column: a push along
+            // either axis passes the goal beyond its box and its pull.
+            EXPECT_GE(std::abs(orb.first - goal.first), 2);
+            EXPECT_GE(std::abs(orb.second - goal.second), 2);
+            bool obstacle = false;
+            for (int c = std::min(orb.first, goal.first); c <= std::max(orb.first, goal.first); ++c)
+                for (int r = std::min(orb.second, goal.second); r <= std::max(orb.second, goal.second); ++r)
+                    obstacle = obstacle || level.solid({c, r}) || level.water({c, r});
+            EXPECT_TRUE(obstacle);
+        }
+}
+
+TEST_P(Levels, EveryOrbHasAWayToItsGoalThatItsPlayerCanPushItAlong) {
+    // Two pushes: along a clear lane to a wall that stops the orb in line
+    // with its goal, then along a clear lane into the goal; the player can
+    // reach the cell behind the orb for each push.
+    const Level level = load(GetParam());
+    const auto openForOrbs = [&](Cell c) { return !level.solid(c) && !level.water(c); };
+    const auto lane = [&](Cell from, Cell to) {
+        const int dc = (to.first > from.first) - (to.first < from.first);
+        const int dr = (to.second > from.second) - (to.second < from.second);
+        if (dc && dr) return false;
+        for (Cell c = from; c != to;) {
+            c = {c.first + dc, c.second + dr};
+            if (!openForOrbs(c)) return false;
+        }
+        return true;
+    };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("player " + std::to_string(i));
         const Cell orb = level.orb(i), goal = level.goal(i);
-        ASSERT_TRUE(orb.first == goal.first || orb.second == goal.second) << "orb and goal are not in line";
-        const int dc = (goal.first > orb.first) - (goal.first < orb.first);
-        const int dr = (goal.second > orb.second) - (goal.second < orb.second);
-        for (Cell c{orb.first + dc, orb.second + dr}; c != goal; c = {c.first + dc, c.second + dr})
-            EXPECT_TRUE(!level.solid(c) && !level.water(c)) << "lane blocked at " << c.first << "," << c.second;
-        // The player can stand behind the orb, facing the goal.
-        const Cell behind{orb.first - dc, orb.second - dr};
-        EXPECT_TRUE(reachable(level, level.player(i)).count(behind)) << "cannot reach " << behind.first << ","
-                                                                      << behind.second;
+        const std::set<Cell> walks = reachable(level, level.player(i));
+        bool found = false;
+        // The corner lies in the orb's row and the goal's column, or the other way round.
+        for (const Cell& corner : {Cell{goal.first, orb.second}, Cell{orb.first, goal.second}}) {
+            const int dc = (corner.first > orb.first) - (corner.first < orb.first);
+            const int dr = (corner.second > orb.second) - (corner.second < orb.second);
+            const int ec = (goal.first > corner.first) - (goal.first < corner.first);
+            const int er = (goal.second > corner.second) - (goal.second < corner.second);
+            found = found || (lane(orb, corner) && level.solid({corner.first + dc, corner.second + dr}) &&
+                              lane(corner, goal) && walks.count({orb.first - dc, orb.second - dr}) &&
+                              walks.count({corner.first - ec, corner.second - er}));
+        }
+        EXPECT_TRUE(found);
     }
 }
 
