@@ -19,6 +19,7 @@
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "support/Boxes.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
@@ -63,7 +64,7 @@ struct Bench {
     ~Bench() { VNK::_console.reset(); }
     void frame() { app.frame(16); }
 
-    platform::HeadlessApp app;
+    platform::HeadlessApp app{testsupport::window()};
     std::shared_ptr<Game> game;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/Headless.h"
 #include "support/Boxes.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
@@ -50,7 +51,7 @@ public:
 
 void runFrames(benchmark::State& state, const std::string& solid) {
     const int n = int(state.range(0));
-    platform::HeadlessApp app;
+    platform::HeadlessApp app(testsupport::window());
     std::shared_ptr<Game> game;
     app.start([&] { game = Engine::create<Game>(); });
     VNK::screen->set_scale(2);

@@ -17,11 +17,12 @@
 
 namespace platform {
 
+/// The window a program asks for; the defaults are a plain 640 by 480 black window.
 struct WindowConfig {
-    int width = 704;
-    int height = 704;
+    int width = 640;
+    int height = 480;
     double frameRate = 60;
-    uint32_t background = 0x333333;
+    uint32_t background = 0x000000;
     std::string title;
     bool resizable = false;
     bool borderless = false;

@@ -33,6 +33,7 @@
 #include "vornik/Reflect.h"
 #include "vornik/RenderMode.h"
 #include "vornik/TweenType.h"
+#include "vornik/Version.h"
 #include "vornik/utils/Ease.h"
 
 namespace vornik {
@@ -67,7 +68,7 @@ public:
     VNK() = delete;
 
     // ---- Constants ----------------------------------------------------------
-    static inline const std::string VERSION = "2.5.3";
+    static inline const std::string VERSION = kVersion;
     static constexpr int INT_MIN_VALUE = -2147483647 - 1;
     static constexpr int INT_MAX_VALUE = 2147483647;
     static constexpr int blackColor = 0;

@@ -12,6 +12,7 @@
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "support/Golden.h"
+#include "support/Window.h"
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
@@ -29,7 +30,7 @@ protected:
         VNK::_console.reset();
         VNK::tweener->clearTweens();
         platform::Assets::registerLibrary("default", vornik::debug::embeddedLibrary());
-        app = std::make_unique<platform::HeadlessApp>();
+        app = std::make_unique<platform::HeadlessApp>(testsupport::window());
         app->start([&] { game = vornik::Engine::create<demo::DemoGame>(); });
         VNK::screen->set_scale(2);
     }

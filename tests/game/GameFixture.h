@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ApplicationMain.h"
 #include "game/Main.h"
 #include "game/PlayScene.h"
 #include "platform/Assets.h"
@@ -219,7 +220,7 @@ protected:
         setLevel(defaultLevel());
         platform::Assets::registerLibrary("gametest", library);
 
-        app = std::make_unique<platform::HeadlessApp>();
+        app = std::make_unique<platform::HeadlessApp>(ApplicationMain::windowConfig());
         app->start([] { Main::main(); });
     }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Headless.h"
 #include "platform/Lib.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Numbers.h"
@@ -93,7 +94,7 @@ protected:
         VNK::rate = 1;
         utils::Input::reset();
         utils::Draw::_graphics = nullptr;
-        app = std::make_unique<platform::HeadlessApp>();
+        app = std::make_unique<platform::HeadlessApp>(testsupport::window());
     }
     void TearDown() override {
         game.reset();
@@ -152,7 +153,7 @@ TEST_F(EngineTest, ConstructorDefaults) {
 
     game.reset();
     app.reset();
-    app = std::make_unique<platform::HeadlessApp>();
+    app = std::make_unique<platform::HeadlessApp>(testsupport::window());
     VNK::randomSeed = 0;
     start();
     EXPECT_GE(VNK::randomSeed, 1);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Headless.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
@@ -30,7 +31,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VNK::tweener->clearTweens();
-        app = std::make_unique<platform::HeadlessApp>();
+        app = std::make_unique<platform::HeadlessApp>(testsupport::window());
     }
     void TearDown() override {
         game.reset();

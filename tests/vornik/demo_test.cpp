@@ -11,6 +11,7 @@
 #include "platform/Headless.h"
 #include "support/Boxes.h"
 #include "support/Golden.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
@@ -49,7 +50,7 @@ protected:
     }
     /// Starts a fresh application running scene at scale 2.
     std::unique_ptr<platform::HeadlessApp> run(const std::shared_ptr<Scene>& scene) {
-        auto app = std::make_unique<platform::HeadlessApp>();
+        auto app = std::make_unique<platform::HeadlessApp>(testsupport::window());
         app->start([&] { game = Engine::create<DemoGame>(scene); });
         VNK::screen->set_scale(2);
         return app;

@@ -13,6 +13,7 @@
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "support/Boxes.h"
+#include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
@@ -82,10 +83,7 @@ protected:
 
     /// Starts the engine in a window of that size with the screen scaled by 2, and runs a first frame.
     void start(int width = 704, int height = 704, vornik::RenderMode mode = vornik::RenderMode::BUFFER) {
-        platform::WindowConfig config;
-        config.width = width;
-        config.height = height;
-        app = std::make_unique<platform::HeadlessApp>(config);
+        app = std::make_unique<platform::HeadlessApp>(testsupport::window(width, height));
         app->start([&] { game = vornik::Engine::create<Game>(scene, mode); });
         VNK::screen->set_scale(2);
         frame();

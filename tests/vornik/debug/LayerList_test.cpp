@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "support/Window.h"
 #include "vornik/debug/ConsoleFixture.h"
 
 using namespace console_test;
@@ -157,7 +158,7 @@ public:
 
 TEST_F(LayerListTest, AnEntryDestroyedDuringItsClickIsSafe) {
     add(20, 20, 10, 10, 0);
-    app = std::make_unique<platform::HeadlessApp>();
+    app = std::make_unique<platform::HeadlessApp>(testsupport::window());
     std::shared_ptr<RebuildingGame> rebuilding;
     app->start([&] { rebuilding = vornik::Engine::create<RebuildingGame>(scene); });
     VNK::screen->set_scale(2);
