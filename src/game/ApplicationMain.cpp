@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/DefaultAssetLibrary.h"
+#include "game/GameClasses.h"
 #include "game/Main.h"
 #include "platform/Assets.h"
 #include "platform/Lib.h"
@@ -23,7 +24,10 @@ platform::WindowConfig ApplicationMain::windowConfig() {
     return config;
 }
 
-int ApplicationMain::main(const Create& create) { return create(windowConfig(), start); }
+int ApplicationMain::main(const Create& create) {
+    registerGameClasses();
+    return create(windowConfig(), start);
+}
 
 void ApplicationMain::start() {
     using namespace platform;

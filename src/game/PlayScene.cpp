@@ -262,6 +262,8 @@ const vornik::MemberTable& PlayScene::members() const {
         M::object("_scores", &PlayScene::_scores),
         M::constant("_state", &PlayScene::_state),
         M::object("_winScreens", &PlayScene::_winScreens),
+        M::listingOnly("_pressStartEntity"),
+        M::listingOnly("_framesTillRecast"),
         M::object("_playerScores", &PlayScene::_playerScores),
     });
     return table;

@@ -226,6 +226,11 @@ const MemberTable& Grid::members() const {
         M::constant("rows", &Grid::rows),
         M::property("tileWidth", &Grid::get_tileWidth),
         M::property("tileHeight", &Grid::get_tileHeight),
+        M::object("data", &Grid::_cells),
+        M::listingOnly("_tile"),
+        M::listingOnly("_rect"),
+        M::listingOnly("_point"),
+        M::listingOnly("_point2"),
     });
     return table;
 }

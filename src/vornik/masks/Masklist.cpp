@@ -145,6 +145,9 @@ const MemberTable& Masklist::members() const {
     using M = Members<Masklist>;
     static const MemberTable table(Hitbox::members(), {
         M::property("count", &Masklist::get_count),
+        M::object("_masks", &Masklist::_masks),
+        M::listingOnly("_temp"),
+        M::property("_count", &Masklist::get_count),
     });
     return table;
 }

@@ -84,6 +84,9 @@ const MemberTable& Pixelmask::members() const {
     static const MemberTable table(Hitbox::members(), {
         M::field("threshold", &Pixelmask::threshold),
         M::object("data", &Pixelmask::get_data),
+        M::listingOnly("_rect"),
+        M::listingOnly("_point"),
+        M::listingOnly("_point2"),
     });
     return table;
 }

@@ -301,6 +301,9 @@ const MemberTable& Polygon::members() const {
         M::field("maxY", &Polygon::maxY),
         M::property("angle", &Polygon::get_angle, &Polygon::set_angle, &Polygon::_angle),
         M::object("points", &Polygon::get_points),
+        M::object("_axes", &Polygon::_axes),
+        M::listingOnly("_fakeEntity"),
+        M::listingOnly("_fakeTileHitbox"),
     });
     return table;
 }

@@ -227,6 +227,11 @@ const MemberTable& SlopedGrid::members() const {
         M::constant("rows", &SlopedGrid::rows),
         M::property("tileWidth", &SlopedGrid::get_tileWidth),
         M::property("tileHeight", &SlopedGrid::get_tileHeight),
+        M::object("data", &SlopedGrid::_tiles),
+        M::listingOnly("_tile"),
+        M::listingOnly("_rect"),
+        M::listingOnly("_point"),
+        M::listingOnly("_point2"),
     });
     return table;
 }

@@ -1,0 +1,311 @@
+// Classes by name: every engine class is created from its argument list
+// under its dotted name and lists exactly the member names it should; the
+// classes of statics read their statics by name; and what the registry
+// refuses, it refuses with a message naming the fault.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Headless.h"
+#include "platform/Sound.h"
+#include "platform/TextField.h"
+#include "support/Listings.h"
+#include "support/Thrown.h"
+#include "vornik/Classes.h"
+#include "vornik/Engine.h"
+#include "vornik/Entity.h"
+#include "vornik/RenderMode.h"
+#include "vornik/Scene.h"
+#include "vornik/Tween.h"
+#include "vornik/VNK.h"
+#include "vornik/graphics/Image.h"
+#include "vornik/graphics/Spritemap.h"
+#include "vornik/graphics/Text.h"
+#include "vornik/graphics/atlas/Atlas.h"
+#include "vornik/graphics/atlas/AtlasData.h"
+#include "vornik/graphics/atlas/TileAtlas.h"
+#include "vornik/masks/Hitbox.h"
+#include "vornik/tweens/TweenEvent.h"
+#include "vornik/tmx/MapData.h"
+#include "vornik/tmx/TmxMap.h"
+#include "graphics/Fixtures.h"
+
+using namespace vornik;
+using namespace testsupport;
+
+namespace {
+
+class Classes : public gfxtest::GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        app.start([&] { engine = Engine::create<Engine>(64, 64, 60, false, RenderMode::BUFFER); });
+        app.frame();
+    }
+    void TearDown() override {
+        engine.reset();
+        graphics::atlas::AtlasData::destroyAll();
+    }
+
+    platform::HeadlessApp app;
+    std::shared_ptr<Engine> engine;
+};
+
+TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
+    auto sheet = gfxtest::pattern(8, 8);
+    auto data = graphics::atlas::AtlasData::create(gfxtest::pattern(4, 4));
+    auto map = std::make_shared<tmx::TmxMap>(
+        tmx::MapData::fromString(R"(<map width="1" height="1" tilewidth="4" tileheight="4"/>)"));
+    platform::TextFormat format;
+    auto object = [](auto v) { return ClassArg::object(std::move(v)); };
+
+    const std::vector<ListingCase> cases = {
+        {"com.vornik.Engine", {16, 16, 30.0, false, "BUFFER"}, "",
+         {"paused", "maxElapsed", "maxFrameSkip", "tickRate", "scene", "_scene", "_scenes", "_delta", "_time",
+          "_last", "_timer", "_rate", "_skip", "_prev", "_updateTime", "_renderTime", "_gameTime", "_systemTime",
+          "_frameLast", "_frameListSum", "_frameList"}},
+        {"com.vornik.VNK", {}, "",
+         {"VERSION", "INT_MIN_VALUE", "INT_MAX_VALUE", "blackColor", "width", "height", "windowWidth", "windowHeight",
+          "fixed", "frameRate", "assignedFrameRate", "elapsed", "rate", "screen", "buffer", "bounds", "defaultFont",
+          "camera", "tweener", "focused", "halfWidth", "halfHeight", "orientations", "renderMode", "choose",
+          "randomSeed", "log", "watch", "_console", "_time", "_updateTime", "_renderTime", "_gameTime", "_systemTime",
+          "_bitmap", "_seed", "_volume", "_pan", "_soundTransform", "stage", "engine", "point", "point2", "zero",
+          "rect", "matrix", "sprite", "entity", "scene", "world", "console", "fullscreen", "volume", "pan", "random",
+          "time", "DEG", "RAD", "NUMBER_MAX_VALUE"}},
+        {"com.vornik.Screen", {}, "",
+         {"color", "x", "y", "originX", "originY", "scaleX", "scaleY", "scale", "fullScaleX", "fullScaleY",
+          "needsResize", "angle", "smoothing", "width", "height", "mouseX", "mouseY", "_sprite", "_bitmap",
+          "_current", "_matrix", "_angle", "_shakeTime", "_shakeMagnitude", "_shakeX", "_shakeY"}},
+        {"com.vornik.Tweener", {}, "",
+         {"active", "autoClear", "hasTween", "_tween"}},
+        {"com.vornik.Scene", {}, "com.vornik.Tweener",
+         {"visible", "camera", "mouseX", "mouseY", "sprite", "count", "first", "layers", "farthest", "nearest",
+          "layerFarthest", "layerNearest", "uniqueTypes", "_add", "_remove", "_recycle", "_update", "_layerList",
+          "_layerDisplay", "_layers", "_classCount", "_types", "_recycled", "_entityNames"}},
+        {"com.vornik.Entity", {1.0, 2.0, object(std::make_shared<Graphic>()), object(std::make_shared<Mask>())},
+         "com.vornik.Tweener",
+         {"visible", "collidable", "x", "y", "followCamera", "width", "height", "originX", "originY", "renderTarget",
+          "onCamera", "world", "scene", "halfWidth", "halfHeight", "centerX", "centerY", "left", "right", "top",
+          "bottom", "layer", "type", "mask", "graphic", "_class", "_scene", "_type", "_layer", "_name",
+          "_recycleNext", "HITBOX", "_mask", "_x", "_y", "_moveX", "_moveY", "_graphic", "_point", "_camera"}},
+        {"com.vornik.Graphic", {}, "",
+         {"active", "visible", "x", "y", "scrollX", "scrollY", "relative", "blit", "_scroll", "_point", "_entity",
+          "_visible"}},
+        {"com.vornik.Mask", {}, "",
+         {"parent", "list", "_class", "_check", "_parent"}},
+        {"com.vornik.Tween", {2.0, "Looping"}, "",
+         {"active", "percent", "scale", "_type", "_t", "_time", "_target", "_finish", "_parent", "_prev", "_next"}},
+        {"com.vornik.tweens.TweenEvent", {}, "",
+         {"START", "UPDATE", "FINISH"}},
+        {"com.vornik.tweens.misc.MultiVarTween", {}, "com.vornik.Tween",
+         {"_object", "_vars", "_start", "_range"}},
+        {"com.vornik.tweens.misc.Alarm", {1.5}, "com.vornik.Tween",
+         {"elapsed", "duration", "remaining"}},
+        {"com.vornik.Sfx", {object(platform::Sound::fromSamples(std::vector<float>(100, 0.f), 22050))}, "",
+         {"volume", "pan", "type", "playing", "position", "length", "_type", "_volume", "_pan", "_filteredVol",
+          "_filteredPan", "_sound", "_channel", "_transform", "_position", "_looping"}},
+        {"com.vornik.graphics.Image", {object(sheet), object(platform::Rectangle(0, 0, 4, 4))}, "com.vornik.Graphic",
+         {"angle", "scaleX", "scaleY", "originX", "originY", "blend", "smooth", "clipRect", "_source", "_sourceRect",
+          "_buffer", "_bufferRect", "_bitmap", "_region", "_alpha", "_color", "_tint", "_colorTransform", "_matrix",
+          "_red", "_green", "_blue", "_flipped", "_flip", "_scale", "scale", "alpha", "color", "flipped", "width",
+          "height", "scaledWidth", "scaledHeight"}},
+        {"com.vornik.graphics.Spritemap", {object(sheet), 4, 4}, "com.vornik.graphics.Image",
+         {"complete", "callbackFunc", "rate", "reverse", "frameCount", "columns", "rows", "currentAnim", "_rect",
+          "_width", "_height", "_columns", "_rows", "_frameCount", "_anims", "_anim", "_index", "_frame", "_timer",
+          "_atlas", "frame", "index"}},
+        {"com.vornik.graphics.Animation", {"walk", object(std::vector<int>{0, 1})}, "",
+         {"parent", "name", "frames", "frameRate", "frameCount", "loop", "_parent"}},
+        {"com.vornik.graphics.Canvas", {8, 8}, "com.vornik.Graphic",
+         {"blend", "angle", "scale", "scaleX", "scaleY", "color", "alpha", "width", "height", "_buffers",
+          "_midBuffers", "_redrawBuffers", "_width", "_height", "_maxWidth", "_maxHeight", "_color", "_alpha",
+          "_tint", "_colorTransform", "_matrix", "_red", "_green", "_blue", "_ref", "_refWidth", "_refHeight",
+          "_rect", "_graphics"}},
+        {"com.vornik.graphics.Tilemap", {object(sheet), 16, 16, 4, 4}, "com.vornik.graphics.Canvas",
+         {"usePositions", "tileWidth", "tileHeight", "tileSpacingWidth", "tileSpacingHeight", "tileCount", "columns",
+          "rows", "smooth", "_map", "_columns", "_rows", "_set", "_atlas", "_setColumns", "_setRows", "_setCount",
+          "_tile"}},
+        {"com.vornik.graphics.Backdrop", {object(sheet), true, false}, "com.vornik.graphics.Canvas",
+         {"_source", "_region", "_textWidth", "_textHeight", "_repeatX", "_repeatY", "_x", "_y"}},
+        {"com.vornik.graphics.Graphiclist", {}, "com.vornik.Graphic",
+         {"children", "count", "_graphics", "_temp", "_count", "_camera"}},
+        {"com.vornik.graphics.Text", {"hi", 1.0, 2.0}, "com.vornik.graphics.Image",
+         {"resizable", "textWidth", "textHeight", "font", "size", "align", "leading", "wordWrap", "_width", "_height",
+          "_text", "_richText", "_field", "_format", "_styles", "text", "richText"}},
+        {"com.vornik.graphics.atlas.AtlasData", {object(gfxtest::pattern(2, 2)), "made by name"}, "",
+         {"BLEND_NONE", "BLEND_ADD", "BLEND_NORMAL", "BLEND_MULTIPLY", "BLEND_SCREEN", "active", "_scene",
+          "_dataPool", "_uniqueId", "width", "height", "_name", "_layerIndex", "_renderFlags", "_flagRGB",
+          "_flagAlpha", "_tilesheet", "_data", "_dataIndex", "_smoothData", "_smoothDataIndex", "_rects", "alpha",
+          "rgb", "blend"}},
+        {"com.vornik.graphics.atlas.AtlasRegion", {object(data), 0, object(platform::Rectangle(0, 0, 2, 2))}, "",
+         {"rotated", "tileIndex", "_rect", "_parent", "width", "height"}},
+        {"com.vornik.graphics.atlas.Atlas", {object(data)}, "",
+         {"smooth", "_data", "width", "height"}},
+        {"com.vornik.graphics.atlas.TileAtlas", {object(data)}, "com.vornik.graphics.atlas.Atlas",
+         {"_regions"}},
+        {"com.vornik.graphics.atlas.TextureAtlas", {object(data)}, "com.vornik.graphics.atlas.Atlas",
+         {"_regions"}},
+        {"com.vornik.masks.Hitbox", {2, 3}, "com.vornik.Mask",
+         {"x", "y", "width", "height", "_width", "_height", "_x", "_y"}},
+        {"com.vornik.masks.Grid", {32, 32, 16, 16}, "com.vornik.masks.Hitbox",
+         {"usePositions", "columns", "rows", "tileWidth", "tileHeight", "data", "_tile", "_rect", "_point",
+          "_point2"}},
+        {"com.vornik.masks.SlopedGrid", {32, 32, 16, 16, 1, 2}, "com.vornik.masks.Hitbox",
+         {"usePositions", "columns", "rows", "tileWidth", "tileHeight", "data", "_tile", "_rect", "_point",
+          "_point2"}},
+        {"com.vornik.masks.Masklist", {}, "com.vornik.masks.Hitbox",
+         {"count", "_masks", "_temp", "_count"}},
+        {"com.vornik.masks.Circle", {4}, "com.vornik.masks.Hitbox",
+         {"radius", "_radius", "_squaredRadius"}},
+        {"com.vornik.masks.Polygon", {object(std::vector<platform::Point>{{0, 0}, {4, 0}, {0, 4}})},
+         "com.vornik.masks.Hitbox",
+         {"origin", "minX", "minY", "maxX", "maxY", "angle", "points", "_axes", "_fakeEntity", "_fakeTileHitbox"}},
+        {"com.vornik.masks.Pixelmask", {object(sheet)}, "com.vornik.masks.Hitbox",
+         {"threshold", "data", "_rect", "_point", "_point2"}},
+        {"com.vornik.utils.Joystick", {}, "",
+         {"buttons", "axis", "hat", "ball", "_timeout", "connected"}},
+        {"com.vornik.utils.Touch", {3.0, 4.0, 1}, "",
+         {"id", "x", "y", "startX", "startY", "time", "released", "sceneX", "sceneY", "pressed"}},
+        {"com.vornik.utils.GestureType", {}, "",
+         {"x", "y", "x2", "y2", "magnitude", "time", "active", "pressed", "released", "distance", "velocity",
+          "angle"}},
+        {"com.vornik.utils.XBOX_GAMEPAD", {}, "",
+         {"A_BUTTON", "B_BUTTON", "X_BUTTON", "Y_BUTTON", "LB_BUTTON", "RB_BUTTON", "BACK_BUTTON", "START_BUTTON",
+          "LEFT_ANALOGUE_BUTTON", "RIGHT_ANALOGUE_BUTTON", "XBOX_BUTTON", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT",
+          "DPAD_RIGHT", "LEFT_ANALOGUE_X", "LEFT_ANALOGUE_Y", "RIGHT_ANALOGUE_X", "RIGHT_ANALOGUE_Y", "LEFT_TRIGGER",
+          "RIGHT_TRIGGER"}},
+        {"com.vornik.utils.PS3_GAMEPAD", {}, "",
+         {"TRIANGLE_BUTTON", "CIRCLE_BUTTON", "X_BUTTON", "SQUARE_BUTTON", "L1_BUTTON", "R1_BUTTON", "L2_BUTTON",
+          "R2_BUTTON", "SELECT_BUTTON", "START_BUTTON", "PS_BUTTON", "LEFT_ANALOGUE_BUTTON", "RIGHT_ANALOGUE_BUTTON",
+          "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT", "LEFT_ANALOGUE_X", "LEFT_ANALOGUE_Y",
+          "TRIANGLE_BUTTON_PRESSURE", "CIRCLE_BUTTON_PRESSURE", "X_BUTTON_PRESSURE", "SQUARE_BUTTON_PRESSURE"}},
+        {"com.vornik.utils.OUYA_GAMEPAD", {}, "",
+         {"O_BUTTON", "U_BUTTON", "Y_BUTTON", "A_BUTTON", "LB_BUTTON", "RB_BUTTON", "BACK_BUTTON", "START_BUTTON",
+          "LEFT_ANALOGUE_BUTTON", "RIGHT_ANALOGUE_BUTTON", "LEFT_TRIGGER_BUTTON", "RIGHT_TRIGGER_BUTTON", "DPAD_UP",
+          "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT", "HOME_BUTTON", "LEFT_ANALOGUE_X", "LEFT_ANALOGUE_Y",
+          "RIGHT_ANALOGUE_X", "RIGHT_ANALOGUE_Y", "LEFT_TRIGGER", "RIGHT_TRIGGER"}},
+        {"com.vornik.utils.BundloInfo", {}, "",
+         {"name", "license", "tags", "description", "contributors", "releasenote", "version", "url", "install",
+          "dependencies"}},
+        {"com.vornik.utils.BundloInfoBuilder", {}, "",
+         {}},
+        {"com.vornik.tmx.TmxEntity", {object(map)}, "com.vornik.Entity",
+         {"map", "debugObjectMask"}},
+        {"com.vornik.debug.Console", {}, "",
+         {"toggleKey", "visible", "debugDraw", "paused", "debug", "width", "height", "_enabled", "_visible",
+          "_paused", "_debug", "_scrolling", "_selecting", "_dragging", "_panning", "_sprite", "_format", "_back",
+          "_fpsRead", "_fpsReadText", "_fpsInfo", "_fpsInfoText0", "_fpsInfoText1", "_memReadText", "_layerList",
+          "_logRead", "_logReadText0", "_logReadText1", "_logHeight", "_logBar", "_logBarGlobal", "_logScroll",
+          "_entRead", "_entReadText", "_debRead", "_debReadText0", "_debReadText1", "_butRead", "_butDebug",
+          "_butOutput", "_butPlay", "_butPause", "_butStep", "_bmpLogo", "_entScreen", "_entSelect", "_entRect",
+          "_logLines", "LOG", "LAYER_LIST", "ENTITY_LIST", "SCREEN_LIST", "SELECT_LIST", "WATCH_LIST"}},
+        {"com.vornik.debug.LayerList", {}, "",
+         {"_labels", "_maskLabel", "_textFormat"}},
+        {"com.vornik.debug.VisibleLabel", {object(format)}, "",
+         {"display", "active", "inactive", "label"}},
+        {"com.vornik.debug.LayerLabel", {2, object(format)}, "com.vornik.debug.VisibleLabel",
+         {"layer", "count"}},
+        {"com.vornik.debug.MaskLabel", {object(format)}, "com.vornik.debug.VisibleLabel",
+         {}},
+    };
+    expectListings(cases);
+    const auto [covered, registered] =
+        coveredAndRegistered(cases, [](const std::string& name) { return name.starts_with("com.vornik."); });
+    EXPECT_EQ(covered, registered);
+}
+
+TEST_F(Classes, ObjectArgumentsTakeHandlesNamesAndCaseNames) {
+    auto sheet = gfxtest::pattern(8, 6);
+    VNK::_bitmap["pictures/sheet.png"] = sheet;
+    auto data = graphics::atlas::AtlasData::create(gfxtest::pattern(4, 4));
+    auto region = graphics::atlas::Atlas::loadImageAsRegion(data);
+
+    // A graphic source by asset name, as a bitmap, as an atlas region.
+    auto byName = std::dynamic_pointer_cast<graphics::Image>(
+        createInstance("com.vornik.graphics.Image", {"pictures/sheet.png"}));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->get_width(), 8);
+    auto clipped = std::dynamic_pointer_cast<graphics::Image>(createInstance(
+        "com.vornik.graphics.Image", {ClassArg::object(sheet), ClassArg::object(platform::Rectangle(0, 0, 3, 2))}));
+    EXPECT_EQ(clipped->get_width(), 3);
+    auto ofRegion = std::dynamic_pointer_cast<graphics::Image>(
+        createInstance("com.vornik.graphics.Image", {ClassArg::object(region)}));
+    EXPECT_EQ(ofRegion->get_height(), 4);
+    EXPECT_FALSE(ofRegion->blit);
+
+    // An engine object of a derived class where its base is taken; null and
+    // a left-off argument take the defaults.
+    auto entity = std::dynamic_pointer_cast<Entity>(
+        createInstance("com.vornik.Entity", {3.0, ClassArg(), ClassArg::object(byName)}));
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->get_graphic(), byName);
+    EXPECT_EQ(entity->x, 3);
+    EXPECT_EQ(entity->y, 0);
+    EXPECT_EQ(entity->get_mask(), nullptr);
+
+    // An enumeration by case name, a callback as its own function type.
+    int finished = 0;
+    auto tween = std::dynamic_pointer_cast<Tween>(createInstance(
+        "com.vornik.Tween", {0.0, "OneShot", ClassArg::object(TweenCallback([&](platform::Event&) { ++finished; }))}));
+    MemberValue type;
+    ASSERT_TRUE(tween->getMember("_type", type));
+    EXPECT_EQ(type, MemberValue("TweenType.OneShot"));
+    tween->start();
+    EXPECT_EQ(finished, 1);
+    VNK::_bitmap.erase("pictures/sheet.png");
+}
+
+TEST_F(Classes, RefusalsNameTheClassAndTheFault) {
+    auto grid = [](ClassArgs args) { return [args] { createInstance("com.vornik.masks.Grid", args); }; };
+    struct Refusal {
+        std::function<void()> call;
+        std::string message;
+    } refusals[] = {
+        {[] { createInstance("com.vornik.Nothing"); }, "Unknown class \"com.vornik.Nothing\""},
+        {grid({32, 32}), "Invalid Arg Count: com.vornik.masks.Grid takes 4 to 6 arguments, 2 given"},
+        {[] { createInstance("com.vornik.graphics.Canvas", {1, 2, 3}); },
+         "Invalid Arg Count: com.vornik.graphics.Canvas takes 2 arguments, 3 given"},
+        {grid({"wide", 32, 16, 16}), "Invalid argument type: argument 1 of com.vornik.masks.Grid"},
+        {grid({32, 32, ClassArg(), 16}), "Invalid argument type: argument 3 of com.vornik.masks.Grid"},
+        {[] { createInstance("com.vornik.Entity", {0.0, 0.0, ClassArg::object(std::make_shared<Mask>())}); },
+         "Invalid argument type: argument 3 of com.vornik.Entity"},
+        {[] { createInstance("com.vornik.Tween", {1.0, "Sometimes"}); },
+         "Invalid argument type: argument 2 of com.vornik.Tween"},
+        {[] { createInstance("com.vornik.graphics.Image", {ClassArg::object(platform::Rectangle())}); },
+         "Invalid argument type: argument 1 of com.vornik.graphics.Image"},
+        {grid({0, 32, 16, 16}), "Illegal Grid, sizes cannot be 0."},  // the constructor's own
+        {[] { createInstance("com.vornik.VNK"); }, "Invalid constructor: com.vornik.VNK has only statics"},
+        {[] { classStatics("com.vornik.Entity"); }, "com.vornik.Entity has no statics"},
+        {[] { classStatics("Nothing"); }, "Unknown class \"Nothing\""},
+    };
+    for (const Refusal& r : refusals) EXPECT_EQ(thrownMessage(r.call), r.message);
+
+    EXPECT_EQ(findClass("com.vornik.Nothing"), nullptr);
+    EXPECT_THROW(registerClasses({noArgumentClass<Scene>("com.vornik.Scene")}), std::logic_error);
+    EXPECT_EQ(findClass("com.vornik.Scene")->create(ClassArgs())->classPath(), "com.vornik.Scene");
+}
+
+TEST(ClassStatics, ReadAndWrittenByName) {
+    MemberValue v;
+    ASSERT_TRUE(classStatics("com.vornik.utils.XBOX_GAMEPAD").getMember("START_BUTTON", v));
+    EXPECT_EQ(v, MemberValue(4));
+    ASSERT_TRUE(classStatics("com.vornik.utils.OUYA_GAMEPAD").getMember("HOME_BUTTON", v));
+    EXPECT_EQ(v, MemberValue(0x1000012));
+    ASSERT_TRUE(classStatics("com.vornik.utils.BundloInfo").getMember("version", v));
+    EXPECT_EQ(v, MemberValue(VNK::VERSION));
+    EXPECT_FALSE(classStatics("com.vornik.utils.BundloInfo").setMember("version", std::string("9")));
+    EXPECT_TRUE(namesOf(classStatics("com.vornik.utils.BundloInfoBuilder")).empty());
+
+    Reflectable& events = classStatics("com.vornik.tweens.TweenEvent");  // writable statics
+    ASSERT_TRUE(events.setMember("FINISH", std::string("done")));
+    EXPECT_EQ(tweens::TweenEvent::FINISH, "done");
+    ASSERT_TRUE(events.setMember("FINISH", std::string("finish")));
+    EXPECT_EQ(&classStatics("com.vornik.VNK"), VNK::members().get());
+}
+
+}  // namespace
