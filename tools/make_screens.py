@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the game's larger pictures: the title screen's background, logo,
-credit lines and "press start", the instructions, the four win pictures,
-and the engine's embedded pictures (console buttons and logo, preloader,
-the default font's glyph sheet). Writes them under assets/.
+credit lines and blinking call to press Enter or Start, the instructions,
+the four win pictures, and the engine's embedded pictures (console buttons
+and logo, preloader, the default font's glyph sheet). Writes them under
+assets/.
 
     /usr/bin/python3 tools/make_screens.py
 """
@@ -71,12 +72,16 @@ def credit(text_lines, width, color):
 
 
 def press_start():
+    # "PRESS ENTER" large, what the pads press below it; the second frame is
+    # empty (the blink).
     frames = []
     for lit in (True, False):
         im = Image.new("RGBA", (155, 32), CLEAR)
         if lit:
-            word = big_letters("PRESS START", 2, PAL["white"], PAL["grey"])
-            im.alpha_composite(word, ((155 - word.size[0]) // 2, (32 - word.size[1]) // 2))
+            word = big_letters("PRESS ENTER", 2, PAL["white"], PAL["grey"])
+            im.alpha_composite(word, ((155 - word.size[0]) // 2, 3))
+            px.draw_text_centered(im, 155 // 2, 20, "OR START ON A PAD", PAL["white"], 8,
+                                  outline_color=PAL["outline"])
         frames.append(im)
     return px.strip(frames)
 
@@ -91,7 +96,7 @@ CONTROLS = [
 
 def instructions():
     # It waits above the screen (at y = -256) until it drops in, so it is at
-    # most 256 pixels tall; "press start" then blinks below it.
+    # most 256 pixels tall; the press-start prompt then blinks below it.
     w, h = 336, 256
     im = Image.new("RGBA", (w, h), PAL["night"])
     d = ImageDraw.Draw(im)
@@ -126,21 +131,24 @@ def instructions():
 
 
 def win_picture(i):
+    # The player's colour in a frame round a dark middle, where the text
+    # stands out from its fill.
     p = PLAYERS[i]
     w, h = 224, 96
     im = Image.new("RGBA", (w, h), CLEAR)
     d = ImageDraw.Draw(im)
     d.rectangle((0, 0, w - 1, h - 1), fill=PAL["outline"])
-    d.rectangle((2, 2, w - 3, h - 3), fill=p["dark"])
-    d.rectangle((4, 4, w - 5, h - 5), fill=p["main"])
-    d.rectangle((4, 4, w - 5, 5), fill=p["light"])
+    d.rectangle((2, 2, w - 3, h - 3), fill=p["main"])
+    d.rectangle((2, 2, w - 3, 3), fill=p["light"])
+    d.rectangle((6, 6, w - 7, h - 7), fill=PAL["outline"])
+    d.rectangle((7, 7, w - 8, h - 8), fill=p["dark"])
     word = big_letters("PLAYER %d" % (i + 1), 3, PAL["white"], PAL["smoke"])
     im.alpha_composite(word, ((w - word.size[0]) // 2, 10))
-    wins = big_letters("WINS!", 3, PAL["yellow"], PAL["amber"])
+    wins = big_letters("WINS!", 3, PAL["yellow"], PAL["gold"])
     im.alpha_composite(wins, ((w - wins.size[0]) // 2, 42))
     im.alpha_composite(figure(i, "front", "stand").resize((32, 32), Image.NEAREST), (12, 38))
     px.draw_shape(im, w - 36, 46, SHAPES[i], 20, p["light"], border=PAL["outline"])
-    px.draw_text_centered(im, w // 2, 80, "ENTER OR START: PLAY AGAIN", PAL["white"], 8)
+    px.draw_text_centered(im, w // 2, 78, "ENTER OR START: PLAY AGAIN", PAL["white"], 8)
     return im
 
 

@@ -37,6 +37,7 @@ PAL = {
     "white": rgb(0xF4F1E8),
     "grey": rgb(0x9C9AB0),
     "yellow": rgb(0xFFD34D),
+    "gold": rgb(0xFFBD3A),
     "amber": rgb(0xF59A23),
     "red": rgb(0xE0503A),
     "red_dark": rgb(0x8F2A28),
@@ -48,7 +49,7 @@ PLAYERS = [
     {"name": "blue", "main": rgb(0x0072B2), "light": rgb(0x56B4E9), "dark": rgb(0x004470)},
     {"name": "orange", "main": rgb(0xE69F00), "light": rgb(0xFFCB57), "dark": rgb(0x8F5F00)},
     {"name": "green", "main": rgb(0x009E73), "light": rgb(0x5FD6AE), "dark": rgb(0x005C43)},
-    {"name": "purple", "main": rgb(0xCC79A7), "light": rgb(0xF0B3D5), "dark": rgb(0x7E4467)},
+    {"name": "pink", "main": rgb(0xCC79A7), "light": rgb(0xF0B3D5), "dark": rgb(0x7E4467)},
 ]
 
 # The shape that marks each player besides the colour: a circle, a triangle,

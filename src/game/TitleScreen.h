@@ -1,7 +1,7 @@
 #pragma once
 // The scene the game opens on: a drifting background, a logo that drops in,
-// two text pictures that slide in from the sides and a blinking "press
-// start". The first start (Enter let go, or Start on one of the pads 0 to 3)
+// two text pictures that slide in from the sides and a blinking call to
+// press Enter or Start. The first start (Enter let go, or Start on one of the pads 0 to 3)
 // slides the title away and drops the instructions in; the next covers the
 // screen with the wipe and goes on to the arena.
 
