@@ -114,8 +114,9 @@ std::vector<std::string> DirectoryAssetLibrary::list(std::optional<AssetType> ty
     fs::recursive_directory_iterator it(root_, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string id = fs::relative(it->path(), root_, ec).generic_string();
-        if (!ec && assetKindMatches(kindOf(id), type)) ids.push_back(std::move(id));
+        // As written under the folder: links keep their own names.
+        std::string id = it->path().lexically_relative(root_).generic_string();
+        if (assetKindMatches(kindOf(id), type) && assetFileExists(root_, id)) ids.push_back(std::move(id));
     }
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -1,6 +1,7 @@
 #include "game/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -197,6 +198,7 @@ TEST_F(DefaultAssetLibraryTest, RefusedPathsSayWhy) {
     // A level far beyond the text limit, taking no disk space.
     std::ofstream("levels/huge.tmx").close();
     fs::resize_file("levels/huge.tmx", (std::uintmax_t(16) << 20) + 1);
+    ASSERT_EQ(::mkfifo("levels/pipe.tmx", 0600), 0);  // opening it must not wait for a writer
     const std::string up = "../" + outside.filename().string();
     const struct {
         std::string path;
@@ -209,6 +211,7 @@ TEST_F(DefaultAssetLibraryTest, RefusedPathsSayWhy) {
         {"a%00x", "the path holds a NUL byte"},
         {"levels/none.tmx", "the file \"" + (here / "levels/none.tmx").string() + "\" does not exist"},
         {"levels", "the file \"" + (here / "levels").string() + "\" is not a regular file"},
+        {"levels/pipe.tmx", "the file \"" + (here / "levels/pipe.tmx").string() + "\" is not a regular file"},
         {"levels/link.tmx", "the file \"" + (here / "levels/link.tmx").string() +
                                 "\" lies outside the asset folder once links are followed"},
         {"levels/huge.tmx", "the file \"" + (here / "levels/huge.tmx").string() +
@@ -239,13 +242,21 @@ TEST_F(DefaultAssetLibraryTest, RefusedPathsSayWhy) {
     fs::remove(outside);
 }
 
-TEST_F(DefaultAssetLibraryTest, AnOversizedManifestIsRefusedBeforeItIsRead) {
+TEST_F(DefaultAssetLibraryTest, AnOversizedManifestIsRefusedBeforeItIsReadAndAPipeIsNotWaitedFor) {
     std::ofstream("manifest").close();
     fs::resize_file("manifest", std::uintmax_t(2) << 20);
     const std::string file = (fs::current_path() / "manifest").string();
-    auto lib = registered();
+    registered();
     EXPECT_EQ(traced, std::vector<std::string>{"Warning: Could not load asset manifest (the file \"" + file +
                                                "\" holds 2097152 bytes, more than the limit of 1048576 (1 MiB))"});
+    fs::remove("manifest");
+    ASSERT_EQ(::mkfifo("manifest", 0600), 0);
+    traced.clear();
+    registered();
+    EXPECT_EQ(traced, std::vector<std::string>{"Warning: Could not load asset manifest (bytes was null)"});
+    EXPECT_EQ(Assets::whyNotLoaded("graphics/rocket.png"), "");
+    Assets::getBitmapData("graphics/rocket.png");
+    EXPECT_EQ(Assets::whyNotLoaded("graphics/rocket.png"), "the asset manifest \"" + file + "\" is not a regular file");
 }
 
 TEST_F(DefaultAssetLibraryTest, AnAssetNotFoundNamesTheManifestAndWhatIsWrongWithIt) {

@@ -197,6 +197,7 @@ TEST_F(AssetsTest, DirectoryLibraryFollowsLinksOnlyWithinItsFolder) {
     Assets::registerLibrary("default", lib);
 
     EXPECT_EQ(Assets::getText("levels/again.tmx"), "<map/>");
+    EXPECT_EQ(lib->list(std::nullopt), (std::vector<std::string>{"levels/again.tmx", "levels/level1.tmx"}));
     for (const char* id : {"levels/passwd.tmx", "away/secret.txt"}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(lib->exists(id, std::nullopt));
