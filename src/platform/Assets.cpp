@@ -31,7 +31,7 @@ std::shared_ptr<BitmapData> AssetLibrary::getBitmapData(const std::string& id) c
 
 std::shared_ptr<Sound> AssetLibrary::getSound(const std::string& id) const {
     auto bytes = getBytes(id);
-    return bytes ? Sound::fromOgg(*bytes) : nullptr;
+    return bytes ? Sound::fromOgg(std::move(*bytes), getPath(id).value_or(id)) : nullptr;
 }
 
 std::shared_ptr<Sound> AssetLibrary::getMusic(const std::string& id) const { return getSound(id); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/Lib.h"
 #include "platform/audio/Mixer.h"
 
 namespace platform {
@@ -55,6 +56,51 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
 
+/// What the page headers of an Ogg file tell, without decoding.
+struct OggPages {
+    uint64_t packets = 0;   // packets that end on a whole page
+    bool cutShort = false;  // a page is cut off, or the last page does not end the stream
+};
+
+OggPages readPages(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t capture[] = {'O', 'g', 'g', 'S'};
+    OggPages pages;
+    const size_t size = bytes.size();
+    size_t at = 0;
+    bool ended = false;
+    while (at < size) {
+        if (size - at < 4 || !std::equal(capture, capture + 4, bytes.begin() + long(at))) {
+            // Not a page: the stream may go on further (a gap), or this is all.
+            const auto next = std::search(bytes.begin() + long(at) + 1, bytes.end(), capture, capture + 4);
+            if (next == bytes.end()) break;
+            at = size_t(next - bytes.begin());
+            continue;
+        }
+        const size_t left = size - at;
+        if (left < 27 || left - 27 < bytes[at + 26]) {
+            pages.cutShort = true;
+            return pages;
+        }
+        const size_t segments = bytes[at + 26];
+        size_t body = 0;
+        uint64_t packets = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            const uint8_t lacing = bytes[at + 27 + i];
+            body += lacing;
+            if (lacing < 255) ++packets;
+        }
+        if (left - 27 - segments < body) {
+            pages.cutShort = true;
+            return pages;
+        }
+        pages.packets += packets;
+        ended = (bytes[at + 5] & 0x04) != 0;
+        at += 27 + segments + body;
+    }
+    pages.cutShort = !ended;
+    return pages;
+}
+
 }  // namespace
 
 Sound::Sound() : samples_(std::make_shared<const std::vector<float>>()) {}
@@ -68,7 +114,7 @@ std::shared_ptr<Sound> Sound::fromSamples(std::vector<float> stereo, int rate) {
     return sound;
 }
 
-std::shared_ptr<Sound> Sound::fromOgg(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<Sound> Sound::fromOgg(std::vector<uint8_t> bytes, const std::string& name) {
     MemoryFile file{&bytes};
     ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
     OggVorbis_File vf;
@@ -79,18 +125,26 @@ std::shared_ptr<Sound> Sound::fromOgg(const std::vector<uint8_t>& bytes) {
         ~Closer() { ov_clear(vf); }
     } closer{&vf};
 
-    const vorbis_info* info = ov_info(&vf, -1);
+    vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || info->rate <= 0 || info->rate > 384000)
         throw SoundError("Could not decode sound: bad Ogg Vorbis header.");
     const int rate = static_cast<int>(info->rate);
 
+    const OggPages pages = readPages(bytes);
+    if (pages.cutShort) Lib::trace("Warning: the sound file \"" + name + "\" is cut short; it plays what is there.");
+    // The length the file declares is a hint, believed only as far as its
+    // packets could decode and the longest sound goes.
+    const uint64_t maxFrames = uint64_t(MAX_SECONDS) * uint64_t(rate);
+    uint64_t frames = std::min(maxFrames, pages.packets * uint64_t(std::max(vorbis_info_blocksize(info, 1), 0) / 2));
+    const ogg_int64_t declared = ov_pcm_total(&vf, -1);
+    if (declared >= 0) frames = std::min(frames, uint64_t(declared));
+
     std::vector<float> stereo;
-    const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0 && total < (ogg_int64_t(1) << 28)) stereo.reserve(static_cast<size_t>(total) * 2);
+    stereo.reserve(static_cast<size_t>(frames) * 2);
     int section = 0;
-    for (;;) {
+    while (stereo.size() / 2 < maxFrames) {
         float** pcm = nullptr;
-        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        const long n = ov_read_float(&vf, &pcm, int(std::min<uint64_t>(4096, maxFrames - stereo.size() / 2)), &section);
         if (n == 0) break;
         if (n == OV_HOLE) continue;  // a gap in the stream: keep what follows
         if (n < 0) throw SoundError("Could not decode sound: corrupt Ogg Vorbis data.");

@@ -38,11 +38,17 @@ class Sound : public std::enable_shared_from_this<Sound> {
 public:
     /// Channels that may play at once; play() beyond it returns null.
     static constexpr int MAX_VOICES = 32;
+    /// The longest sound: an Ogg file plays at most its first ten minutes.
+    static constexpr int MAX_SECONDS = 600;
 
     virtual ~Sound() = default;
 
     /// Decodes an OGG Vorbis clip; throws SoundError with a clear message.
-    static std::shared_ptr<Sound> fromOgg(const std::vector<uint8_t>& bytes);
+    /// The length the file declares only bounds what is set aside: never
+    /// beyond what its packets could decode to, nor beyond MAX_SECONDS. A
+    /// file cut short plays what is there, with one warning naming it by
+    /// `name` (its file or asset).
+    static std::shared_ptr<Sound> fromOgg(std::vector<uint8_t> bytes, const std::string& name = "sound");
     /// A clip from interleaved stereo float samples at `rate` Hz. Throws
     /// SoundError for a rate that is not positive or an odd sample count.
     static std::shared_ptr<Sound> fromSamples(std::vector<float> stereo, int rate);

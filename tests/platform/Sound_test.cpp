@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
+#include "platform/Assets.h"
 #include "platform/Headless.h"
+#include "platform/Lib.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/OggFixture.h"
@@ -23,6 +30,21 @@ namespace {
 // A clip of `ms` milliseconds at 1000 Hz, every sample `value`.
 std::shared_ptr<Sound> clip(int ms, float value = 0.25f) {
     return Sound::fromSamples(std::vector<float>(2 * static_cast<size_t>(ms), value), 1000);
+}
+
+// A committed Ogg file of tests/platform/sound/:
+// - "declares-too-long.ogg": 8 s of sine (22,050 Hz mono, oggenc -q 0) whose
+//   last page declares 2^28 - 1 frames, about 200 minutes (its checksum made anew);
+// - "cut-short.ogg": the same 8 s cut 1,000 bytes into its last page.
+std::vector<uint8_t> fixture(const char* name) {
+    std::ifstream in(std::filesystem::path(VORNIK_SOURCE_DIR) / "tests/platform/sound" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Bytes the heap hands out now (0 where the allocator does not say, as under the sanitizers).
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Silent output driven by a fake clock; every test leaves no voice behind.
@@ -104,6 +126,30 @@ TEST_F(SoundTest, OggDecodesToStereoAtItsRateAndSurvivesTruncation) {
         EXPECT_LT(partial->length(), 500);
     } catch (const SoundError&) {
     }
+}
+
+TEST_F(SoundTest, ADeclaredLengthIsOnlyAHint) {
+    // 12 KB that claim 200 minutes: 2 GiB of samples, were the claim believed.
+    const auto bytes = fixture("declares-too-long.ogg");
+    ASSERT_FALSE(bytes.empty());
+    const size_t before = heapInUse();
+    auto sound = Sound::fromOgg(bytes, "declares-too-long.ogg");
+    EXPECT_LT(heapInUse() - before, size_t(4) << 20);
+    EXPECT_NEAR(sound->length(), 8000, 50);
+}
+
+TEST_F(SoundTest, ACutShortOggPlaysWhatIsThereAndSaysSoOnceNamingTheFile) {
+    std::vector<std::string> traced;
+    auto previous = platform::Lib::setTraceHandler([&](const std::string& s) { traced.push_back(s); });
+    const platform::DirectoryAssetLibrary folder(VORNIK_SOURCE_DIR "/tests/platform/sound");
+    auto sound = folder.getSound("cut-short.ogg");
+    if (auto whole = oggfixture::sine(2205, 22050, 1)) Sound::fromOgg(*whole, "whole.ogg");
+    platform::Lib::setTraceHandler(previous);
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->length(), 4110, 10);  // the whole pages
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0], "Warning: the sound file \"" VORNIK_SOURCE_DIR
+                         "/tests/platform/sound/cut-short.ogg\" is cut short; it plays what is there.");
 }
 
 TEST_F(SoundTest, SilentOutputAdvancesByTheClockAndCompletesOnThePump) {
