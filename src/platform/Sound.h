@@ -33,6 +33,8 @@ struct SoundTransform {
 };
 
 class SoundChannel;
+class SoundStream;
+struct OggSource;
 
 class Sound : public std::enable_shared_from_this<Sound> {
 public:
@@ -40,6 +42,9 @@ public:
     static constexpr int MAX_VOICES = 32;
     /// The longest sound: an Ogg file plays at most its first ten minutes.
     static constexpr int MAX_SECONDS = 600;
+    /// Ogg clips up to this long are decoded once and kept; longer ones are
+    /// decoded as they play (streamed), a second or so ahead.
+    static constexpr int MAX_DECODED_SECONDS = 10;
 
     virtual ~Sound() = default;
 
@@ -61,8 +66,10 @@ public:
     virtual std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
                                                const SoundTransform* transform = nullptr);
 
+    /// The decoded clip; empty for a streamed one.
     const std::vector<float>& samples() const { return *samples_; }
     int rate() const { return rate_; }
+    bool streamed() const { return source_ != nullptr; }
 
 protected:
     /// An empty clip; for subclasses (test doubles).
@@ -71,6 +78,7 @@ protected:
 private:
     // Shared with the mixer's voices, which may outlive the Sound.
     std::shared_ptr<const std::vector<float>> samples_;  // interleaved stereo
+    std::shared_ptr<OggSource> source_;                  // a streamed clip's file
     int rate_ = 44100;
 };
 
@@ -90,7 +98,7 @@ public:
 
 protected:
     /// A channel with no voice; for subclasses (test doubles).
-    SoundChannel() = default;
+    SoundChannel();
 
 private:
     friend class Sound;
@@ -98,6 +106,7 @@ private:
     explicit SoundChannel(std::shared_ptr<audio::Voice> voice, const SoundTransform& transform);
 
     std::shared_ptr<audio::Voice> voice_;
+    std::unique_ptr<SoundStream> stream_;  // a streamed clip's decoder, while it plays
     SoundTransform transform_;
     bool playing_ = false;
 };

@@ -5,10 +5,12 @@
 
 #include <dlfcn.h>
 #include <vorbis/codec.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -81,6 +83,32 @@ inline std::optional<std::vector<uint8_t>> sine(int frames, int rate = 22050, in
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
+    return out;
+}
+
+/// The first channel of an Ogg Vorbis file, decoded whole by the library itself.
+inline std::vector<float> decodeFirstChannel(const std::vector<uint8_t>& bytes) {
+    struct File {
+        const std::vector<uint8_t>* bytes;
+        size_t pos;
+    } file{&bytes, 0};
+    ov_callbacks callbacks{
+        [](void* to, size_t size, size_t count, void* from) -> size_t {
+            auto* f = static_cast<File*>(from);
+            const size_t n = size ? std::min(count, (f->bytes->size() - f->pos) / size) : 0;
+            std::memcpy(to, f->bytes->data() + f->pos, n * size);
+            f->pos += n * size;
+            return n;
+        },
+        nullptr, nullptr, nullptr};
+    std::vector<float> out;
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return out;
+    float** pcm = nullptr;
+    int section = 0;
+    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) != 0;)
+        if (n > 0) out.insert(out.end(), pcm[0], pcm[0] + n);
+    ov_clear(&vf);
     return out;
 }
 

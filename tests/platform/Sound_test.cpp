@@ -152,6 +152,60 @@ TEST_F(SoundTest, ACutShortOggPlaysWhatIsThereAndSaysSoOnceNamingTheFile) {
                          "/tests/platform/sound/cut-short.ogg\" is cut short; it plays what is there.");
 }
 
+TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
+    static const auto bytes = oggfixture::sine(44100 * 11, 44100, 1);  // just over the decoded limit
+    if (!bytes) GTEST_SKIP() << "no Ogg Vorbis encoder installed";
+    const std::vector<float> clip = oggfixture::decodeFirstChannel(*bytes);
+    const size_t frames = clip.size();
+    ASSERT_EQ(frames, 44100u * 11);
+
+    const int chunk = 1024;
+    std::vector<float> out, piece(2 * chunk);
+    out.reserve(2 * (2 * frames + 24 * chunk));
+    const size_t before = heapInUse();
+    auto sound = Sound::fromOgg(*bytes, "long.ogg");
+    EXPECT_TRUE(sound->streamed());
+    EXPECT_NEAR(sound->length(), 11000, 1);
+    auto channel = play(sound, 0, 1);  // twice
+    int done = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+
+    // The device takes 1,024 frames at a time; the main thread pumps between.
+    auto render = [&](int n) {
+        Mixer::instance().render(piece.data(), n);
+        out.insert(out.end(), piece.begin(), piece.begin() + 2 * n);
+    };
+    // Without pumping, the decoder's head start runs dry and the voice waits.
+    for (int i = 0; i < 12; ++i) render(chunk);
+    const double waiting = channel->position();
+    EXPECT_GT(waiting, 100);
+    render(chunk);
+    EXPECT_EQ(channel->position(), waiting);
+    const size_t played = size_t(waiting * 44.1 + 0.5);
+    EXPECT_EQ(out[2 * played], 0.0f);
+    out.resize(2 * played);
+    // Pumped, it goes on from there: the clip twice, joined without a seam, then its end.
+    while (done == 0 && out.size() < 2 * (2 * frames + 20 * chunk)) {
+        platform::pumpSoundEvents();
+        render(chunk);
+    }
+    EXPECT_LT(heapInUse() - before, size_t(2) << 20);  // the file, a decoder and its ring
+    EXPECT_EQ(done, 1);
+    ASSERT_GE(out.size(), 4 * frames);
+    size_t mismatches = 0;
+    for (size_t i = 0; i < 2 * frames; ++i)
+        mismatches += out[2 * i] != clip[i % frames] || out[2 * i + 1] != clip[i % frames];
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(std::count(out.begin() + long(4 * frames), out.end(), 0.0f), long(out.size() - 4 * frames));
+
+    // Started in the middle, as resuming does.
+    auto later = play(sound, 5000);
+    EXPECT_NEAR(later->position(), 5000, 0.01);
+    Mixer::instance().render(piece.data(), chunk);
+    EXPECT_EQ(piece[0], clip[5 * 44100]);
+    EXPECT_EQ(piece[2 * (chunk - 1)], clip[5 * 44100 + chunk - 1]);
+}
+
 TEST_F(SoundTest, SilentOutputAdvancesByTheClockAndCompletesOnThePump) {
     auto channel = play(clip(100));
     ASSERT_TRUE(channel);

@@ -47,6 +47,54 @@ std::shared_ptr<Voice> Mixer::start(std::shared_ptr<const std::vector<float>> sa
     return voice;
 }
 
+std::shared_ptr<Voice> Mixer::startStream(int rate, double startFrame, size_t capacity,
+                                          const SoundTransform& transform) {
+    auto voice = std::make_shared<Voice>();
+    voice->stream = std::make_unique<StreamRing>();
+    voice->stream->frames.assign(2 * std::max<size_t>(capacity, 1), 0.0f);
+    voice->rate = rate;
+    voice->pos = std::isnan(startFrame) ? 0 : std::max(startFrame, 0.0);
+    gains(transform, voice->gainL, voice->gainR);
+    std::lock_guard lock(mutex_);
+    if (static_cast<int>(voices_.size() + finished_.size()) >= Sound::MAX_VOICES) return nullptr;
+    voices_.push_back(voice);
+    return voice;
+}
+
+size_t Mixer::streamSpace(const Voice& voice) const {
+    std::lock_guard lock(mutex_);
+    const StreamRing& ring = *voice.stream;
+    return ring.ended ? 0 : size_t(ring.capacity() - (ring.written - ring.read));
+}
+
+void Mixer::streamWrite(Voice& voice, const float* const* planes, int channels, size_t frames) {
+    std::lock_guard lock(mutex_);
+    StreamRing& ring = *voice.stream;
+    frames = std::min<size_t>(frames, ring.capacity() - (ring.written - ring.read));
+    const float* left = planes[0];
+    const float* right = channels > 1 ? planes[1] : planes[0];
+    const uint64_t capacity = ring.capacity();
+    for (size_t i = 0; i < frames; ++i) {
+        float* frame = &ring.frames[2 * ((ring.written + i) % capacity)];
+        frame[0] = left[i];
+        frame[1] = right[i];
+    }
+    ring.written += frames;
+}
+
+bool Mixer::streamRestart(Voice& voice) {
+    std::lock_guard lock(mutex_);
+    StreamRing& ring = *voice.stream;
+    if (ring.restartCount == int(ring.restarts.size())) return false;
+    ring.restarts[size_t(ring.restartCount++)] = ring.written;
+    return true;
+}
+
+void Mixer::streamEnd(Voice& voice) {
+    std::lock_guard lock(mutex_);
+    voice.stream->ended = true;
+}
+
 void Mixer::stop(Voice& voice) {
     std::lock_guard lock(mutex_);
     auto drop = [&](std::vector<std::shared_ptr<Voice>>& list) {
@@ -78,7 +126,60 @@ void Mixer::takeFinished(std::vector<std::shared_ptr<Voice>>& out) {
     finished_.clear();
 }
 
+namespace {
+/// Brings the voice's position to the restarts its stream has passed.
+void passRestarts(Voice& voice) {
+    StreamRing& ring = *voice.stream;
+    while (ring.restartCount > 0 && ring.restarts[0] <= ring.read) {
+        voice.pos = static_cast<double>(ring.read - ring.restarts[0]) + voice.frac;
+        std::copy(ring.restarts.begin() + 1, ring.restarts.end(), ring.restarts.begin());
+        --ring.restartCount;
+    }
+}
+}  // namespace
+
+void Mixer::advanceStream(Voice& voice, int frames, float* out) {
+    StreamRing& ring = *voice.stream;
+    const uint64_t capacity = ring.capacity();
+    const double step = static_cast<double>(voice.rate) / outputRate_;
+    for (int i = 0; i < frames; ++i) {
+        passRestarts(voice);
+        if (ring.read >= ring.written) {
+            // Played out, or waiting for the decoder.
+            voice.finished = ring.ended;
+            return;
+        }
+        const float* a = &ring.frames[2 * (ring.read % capacity)];
+        float left = a[0], right = a[1];
+        if (voice.frac > 0) {
+            if (ring.read + 1 < ring.written) {
+                const float* b = &ring.frames[2 * ((ring.read + 1) % capacity)];
+                const float f = static_cast<float>(voice.frac);
+                left += (b[0] - left) * f;
+                right += (b[1] - right) * f;
+            } else if (!ring.ended) {
+                return;  // the next frame is not decoded yet
+            }
+        }
+        if (out) {
+            out[2 * i] += left * voice.gainL;
+            out[2 * i + 1] += right * voice.gainR;
+        }
+        voice.pos += step;
+        voice.frac += step;
+        const double whole = std::floor(voice.frac);
+        voice.frac -= whole;
+        ring.read = std::min(ring.read + static_cast<uint64_t>(whole), ring.written);
+    }
+    passRestarts(voice);
+    if (ring.ended && ring.read >= ring.written) voice.finished = true;
+}
+
 void Mixer::advanceVoice(Voice& voice, int frames, float* out) {
+    if (voice.stream) {
+        advanceStream(voice, frames, out);
+        return;
+    }
     const auto& samples = *voice.samples;
     const size_t length = samples.size() / 2;
     if (length == 0) {

@@ -8,6 +8,7 @@
 // only one the audio thread calls. Finished voices wait in a queue until the
 // main thread takes them (takeFinished) and delivers their completions.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,13 +19,29 @@
 
 namespace platform::audio {
 
-/// One playing clip. Its fields belong to the mixer and are touched only
-/// under the mixer's mutex.
+/// The frames of a streamed clip on their way from its decoder (the main
+/// thread, ahead of playback) to the mixer: a ring of fixed size.
+struct StreamRing {
+    std::vector<float> frames;  // interleaved stereo; sized once, before mixing
+    uint64_t written = 0;       // frames written since the start
+    uint64_t read = 0;          // frames mixed (or passed silently) since the start
+    /// Counts of written frames at which the clip starts again from its
+    /// beginning (a loop), oldest first.
+    std::array<uint64_t, 4> restarts{};
+    int restartCount = 0;
+    bool ended = false;  // nothing follows the written frames
+    uint64_t capacity() const { return frames.size() / 2; }
+};
+
+/// One playing clip: decoded samples, or a stream. Its fields belong to the
+/// mixer and are touched only under the mixer's mutex.
 struct Voice {
-    std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo
+    std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo; null for a stream
+    std::unique_ptr<StreamRing> stream;                 // null for decoded samples
     int rate = 44100;
     double pos = 0;      // frames into the clip
-    int loopsLeft = 0;   // repetitions still to play; negative: endless
+    double frac = 0;     // a stream's position between its frames read and the next
+    int loopsLeft = 0;   // repetitions still to play; negative: endless (a stream's decoder loops itself)
     float gainL = 1, gainR = 1;
     bool finished = false;  // reached its end in the mixer
 };
@@ -37,6 +54,19 @@ public:
     /// A new voice at startFrame of the clip, or null when MAX_VOICES are in use.
     std::shared_ptr<Voice> start(std::shared_ptr<const std::vector<float>> samples, int rate, double startFrame,
                                  int loops, const SoundTransform& transform);
+    /// A voice of a streamed clip from startFrame on, with a ring of
+    /// `capacity` frames that the stream calls below fill; it plays what is
+    /// written and waits (silent) when the ring runs dry.
+    std::shared_ptr<Voice> startStream(int rate, double startFrame, size_t capacity, const SoundTransform& transform);
+    /// Frames the stream's ring can take now.
+    size_t streamSpace(const Voice& voice) const;
+    /// Appends frames given as one plane per channel (one channel feeds both sides).
+    void streamWrite(Voice& voice, const float* const* planes, int channels, size_t frames);
+    /// The next frame written is the clip's first again. False, changing
+    /// nothing, while the ring holds as many restarts as it can.
+    bool streamRestart(Voice& voice);
+    /// No frames follow: the voice finishes when it has played what is written.
+    void streamEnd(Voice& voice);
     /// Takes the voice out of the mix; it never finishes afterwards.
     void stop(Voice& voice);
     void setTransform(Voice& voice, const SoundTransform& transform);
@@ -69,6 +99,7 @@ public:
 private:
     Mixer();
     void advanceVoice(Voice& voice, int frames, float* out);
+    void advanceStream(Voice& voice, int frames, float* out);
     void restartSilentClock();
     uint64_t silentNow(const void*& source);
 
