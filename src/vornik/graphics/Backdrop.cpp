@@ -47,10 +47,18 @@ Backdrop::Backdrop(Texture texture, bool repeatX, bool repeatY)
       _repeatX(repeatX),
       _repeatY(repeatY) {
     blit = _source != nullptr;
-    // An empty texture leaves the canvas transparent.
+    // The texture laid edge to edge from each buffer's top-left corner,
+    // merged tile by tile into the clear canvas: the pixels the canvas's
+    // textured fill would draw, at the cost of copies. An empty texture
+    // leaves the canvas clear.
     if (blit && _textWidth > 0 && _textHeight > 0) {
-        VNK::rect.setTo(0, 0, get_width(), get_height());
-        fillTexture(VNK::rect, _source);
+        const platform::Rectangle tile = _source->rect();
+        forEachBuffer([&](platform::BitmapData& buffer, int, int) {
+            for (int y = 0; y < buffer.height(); y += _textHeight)
+                for (int x = 0; x < buffer.width(); x += _textWidth)
+                    buffer.copyPixels(*_source, tile, platform::Point(x, y), nullptr, nullptr, true);
+        });
+        _redrawBuffers = true;
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Assets.h"
 #include "platform/Lib.h"
 #include "support/Thrown.h"
 #include "vornik/VNK.h"
+#include "vornik/graphics/Canvas.h"
 
 using testsupport::thrownMessage;
 using vornik::VNK;
@@ -47,6 +49,38 @@ TEST_F(BackdropTest, CanvasIsOneScreenLargerInEachRepeatingDirection) {
     EXPECT_EQ(onlyY.get_height(), 384);
     // The texture repeats from the canvas's top-left corner.
     EXPECT_EQ(both.getPixel32(64 * 5 + 7, 32 * 9 + 3), 0xFF000000u | (7u << 8) | 3u);
+}
+
+TEST_F(BackdropTest, HoldsExactlyWhatTheCanvasTexturedFillDraws) {
+    // Odd sizes, see-through pixels, and a canvas wider than one of its buffers.
+    auto odd = std::make_shared<platform::BitmapData>(23, 5, true, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 23; ++x)
+            odd->setPixel32(x, y, uint32_t(x * 11) << 24 | uint32_t(x * 7 + y * 40) << 16 | uint32_t(y * 50) << 8 | 0x5Au);
+    struct Case {
+        std::shared_ptr<platform::BitmapData> texture;
+        int screenWidth, screenHeight;
+        bool repeatX, repeatY;
+    };
+    for (const Case& c : {Case{texture(), 352, 352, true, true}, Case{odd, 352, 352, true, true},
+                          Case{odd, 352, 352, false, true}, Case{odd, 352, 352, true, false},
+                          Case{odd, 3990, 9, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.texture->width() << " " << c.screenWidth << " " << c.repeatX << c.repeatY);
+        VNK::width = c.screenWidth;
+        VNK::height = c.screenHeight;
+        Backdrop backdrop(c.texture, c.repeatX, c.repeatY);
+        vornik::graphics::Canvas filled(backdrop.get_width(), backdrop.get_height());
+        filled.fillTexture(platform::Rectangle(0, 0, filled.get_width(), filled.get_height()), c.texture);
+        ASSERT_EQ(backdrop.buffers().size(), filled.buffers().size());
+        for (size_t i = 0; i < filled.buffers().size(); ++i) {
+            const platform::BitmapData& a = *backdrop.buffers()[i];
+            const platform::BitmapData& b = *filled.buffers()[i];
+            ASSERT_EQ(a.width(), b.width());
+            ASSERT_EQ(a.height(), b.height());
+            ASSERT_TRUE(std::equal(a.data(), a.data() + size_t(a.width()) * size_t(a.height()), b.data()))
+                << "buffer " << i;
+        }
+    }
 }
 
 TEST_F(BackdropTest, CoversTheScreenWithTheWrappedTextureAtAnyCamera) {
