@@ -170,36 +170,19 @@ void Canvas::shift(int x, int y) {
     _redrawBuffers = true;
 }
 
-void Canvas::updateTint() {
-    if (_alpha == 1 && _color == 0xFFFFFF) {
-        _tint = nullptr;
-    } else {
-        _tint = &_colorTransform;
-        _colorTransform.redMultiplier = _red;
-        _colorTransform.greenMultiplier = _green;
-        _colorTransform.blueMultiplier = _blue;
-        _colorTransform.alphaMultiplier = _alpha;
-    }
+void Canvas::tintChanged() {
+    updateTint();
     // Cached scaled buffers carry the old tint (or none) and must be redrawn.
     _redrawBuffers = true;
 }
 
 int Canvas::set_color(int value) {
-    value &= 0xFFFFFF;
-    if (value == _color) return _color;
-    _color = value;
-    _red = double((_color >> 16) & 0xFF) / 255;
-    _green = double((_color >> 8) & 0xFF) / 255;
-    _blue = double(_color & 0xFF) / 255;
-    updateTint();
+    if (storeColor(value)) tintChanged();
     return _color;
 }
 
 double Canvas::set_alpha(double value) {
-    value = value < 0 ? 0 : (value > 1 ? 1 : value);
-    if (value == _alpha) return _alpha;
-    _alpha = value;
-    updateTint();
+    if (storeAlpha(value)) tintChanged();
     return _alpha;
 }
 

@@ -12,10 +12,11 @@
 #include "platform/Graphics.h"
 #include "platform/geom.h"
 #include "vornik/Graphic.h"
+#include "vornik/graphics/ColorTint.h"
 
 namespace vornik::graphics {
 
-class Canvas : public Graphic {
+class Canvas : public Graphic, public ColorTint {
 public:
     /// A transparent canvas of width x height pixels (no buffers for a size of 0 or less).
     Canvas(int width, int height);
@@ -72,14 +73,7 @@ protected:
     int _height;
     int _maxWidth = MAX_SIZE;
     int _maxHeight = MAX_SIZE;
-    int _color = 0xFFFFFF;
-    double _alpha = 1;
-    platform::ColorTransform* _tint = nullptr;
-    platform::ColorTransform _colorTransform;
     platform::Matrix _matrix;
-    double _red = 1;
-    double _green = 1;
-    double _blue = 1;
     /// The grid of buffers: columns and rows.
     int _refWidth = 0;
     int _refHeight = 0;
@@ -101,7 +95,8 @@ protected:
     }
 
 private:
-    void updateTint();
+    /// Brings the tint up to date; the cached scaled buffers are then redrawn.
+    void tintChanged();
 };
 
 }  // namespace vornik::graphics

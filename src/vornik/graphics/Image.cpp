@@ -136,15 +136,7 @@ void Image::updateBuffer(bool clearFirst) {
 }
 
 void Image::updateColorTransform() {
-    if (_alpha == 1 && _color == 0xFFFFFF) {
-        _tint = nullptr;
-    } else {
-        _tint = &_colorTransform;
-        _colorTransform.redMultiplier = _red;
-        _colorTransform.greenMultiplier = _green;
-        _colorTransform.blueMultiplier = _blue;
-        _colorTransform.alphaMultiplier = _alpha;
-    }
+    updateTint();
     updateBuffer();
 }
 
@@ -153,21 +145,12 @@ void Image::clear() {
 }
 
 double Image::set_alpha(double value) {
-    value = value < 0 ? 0 : (value > 1 ? 1 : value);
-    if (value == _alpha) return _alpha;
-    _alpha = value;
-    if (blit) updateColorTransform();
+    if (storeAlpha(value) && blit) updateColorTransform();
     return _alpha;
 }
 
 int Image::set_color(int value) {
-    value &= 0xFFFFFF;
-    if (value == _color) return _color;
-    _color = value;
-    _red = double((value >> 16) & 0xFF) / 255;
-    _green = double((value >> 8) & 0xFF) / 255;
-    _blue = double(value & 0xFF) / 255;
-    if (blit) updateColorTransform();
+    if (storeColor(value) && blit) updateColorTransform();
     return _color;
 }
 

@@ -27,10 +27,11 @@
 #include "platform/BlendMode.h"
 #include "platform/geom.h"
 #include "vornik/Graphic.h"
+#include "vornik/graphics/ColorTint.h"
 
 namespace vornik::graphics {
 
-class Image : public Graphic {
+class Image : public Graphic, public ColorTint {
 public:
     /// An image of a bitmap or atlas region. clipRect, when given, is the
     /// part of the source shown, in source pixels; a width or height of 0 in
@@ -144,14 +145,6 @@ protected:
     std::shared_ptr<platform::BitmapData> _buffer;
     platform::Rectangle _bufferRect;
     std::shared_ptr<atlas::AtlasRegion> _region;
-    double _alpha = 1;
-    int _color = 0xFFFFFF;
-    /// Points at _colorTransform while a tint is needed, else null.
-    platform::ColorTransform* _tint = nullptr;
-    platform::ColorTransform _colorTransform;
-    double _red = 1;
-    double _green = 1;
-    double _blue = 1;
     bool _flipped = false;
     /// The bitmap not currently shown: the unflipped source while flipped.
     std::shared_ptr<platform::BitmapData> _flip;

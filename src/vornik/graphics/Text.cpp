@@ -358,9 +358,7 @@ std::optional<std::string> Text::set_richText(const std::optional<std::string>& 
         updateTextBuffer();
     } else if (!wasPlain && !value) {
         // Leaving rich mode: the colour goes back into the tint.
-        _red = ((_color >> 16) & 0xFF) / 255.0;
-        _green = ((_color >> 8) & 0xFF) / 255.0;
-        _blue = (_color & 0xFF) / 255.0;
+        storeChannels();
         updateTextBuffer();
         Image::updateColorTransform();
     } else {
