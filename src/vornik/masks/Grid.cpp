@@ -2,39 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/Graphics.h"
 #include "platform/Lib.h"
 #include "vornik/Entity.h"
 #include "vornik/Numbers.h"
-#include "vornik/VNK.h"
 #include "vornik/masks/Pixelmask.h"
 #include "vornik/utils/ParseInt.h"
 #include "vornik/utils/Split.h"
 
 namespace vornik::masks {
 
-int detail::cellsAlong(int size, int tile) {
-    if (size <= 0 || tile <= 0) throw std::invalid_argument("Illegal Grid, sizes cannot be 0.");
-    return size / tile;
-}
-
-detail::CellSpan detail::cellsOnScreen(double ox, double oy, int tw, int th, int columns, int rows) {
-    const int c0 = toInt(std::floor(-ox / tw)), r0 = toInt(std::floor(-oy / th));
-    const int c1 = toInt(std::ceil(double(VNK::width) / tw) + c0 + 1);
-    const int r1 = toInt(std::ceil(double(VNK::height) / th) + r0 + 1);
-    if (columns < c0 || rows < r0 || c1 < 0 || r1 < 0) return {};
-    return {std::max(c0, 0), std::max(r0, 0), std::min(c1, columns), std::min(r1, rows)};
-}
-
 Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y)
-    : Hitbox(width, height, x, y),
-      columns(detail::cellsAlong(width, tileWidth)),
-      rows(detail::cellsAlong(height, tileHeight)),
-      _tileWidth(tileWidth),
-      _tileHeight(tileHeight),
-      _cells(size_t(columns) * size_t(rows), 0) {
+    : CellGrid(width, height, tileWidth, tileHeight, x, y), _cells(cellCount(), 0) {
     setKind(CLASS_ID);
 }
 
@@ -50,42 +30,27 @@ const CollisionTable& Grid::checks() const {
 
 // ---------------------------------------------------------------- cells
 
-bool Grid::checkTile(int column, int row) const { return column >= 0 && column < columns && row >= 0 && row < rows; }
-
 void Grid::setTileXY(int column, int row, bool solid) {
-    if (checkTile(column, row)) _cells[size_t(row) * size_t(columns) + size_t(column)] = solid;
+    if (checkTile(column, row)) _cells[indexOf(column, row)] = solid;
 }
 
 bool Grid::getTileXY(int column, int row) const { return checkTile(column, row) && cell(column, row); }
 
 void Grid::setTile(int column, int row, bool solid) {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-    }
+    toCells(column, row);
     setTileXY(column, row, solid);
 }
 
 bool Grid::getTile(int column, int row) const {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-    }
+    toCells(column, row);
     return getTileXY(column, row);
 }
 
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-        width /= _tileWidth;
-        height /= _tileHeight;
-    }
     // Only the cells inside the grid: the others would be ignored one by one.
-    const long long c0 = std::max(0LL, (long long)column), c1 = std::min((long long)columns, (long long)column + width);
-    const long long r0 = std::max(0LL, (long long)row), r1 = std::min((long long)rows, (long long)row + height);
-    for (long long r = r0; r < r1; ++r)
-        for (long long c = c0; c < c1; ++c) setTileXY(int(c), int(r), solid);
+    const CellSpan cells = cellsIn(column, row, width, height);
+    for (int r = cells.r0; r < cells.r1; ++r)
+        for (int c = cells.c0; c < cells.c1; ++c) setTileXY(c, r, solid);
 }
 
 void Grid::loadFromString(std::string_view text, std::string_view columnSep, std::string_view rowSep) {
@@ -131,15 +96,9 @@ void Grid::squareProjection(const platform::Point& axis, platform::Point& point)
 // ---------------------------------------------------------------- tests
 
 bool Grid::collideBox(double left, double top, double width, double height) const {
-    const double rx = left - worldX(), ry = top - worldY();
-    // A box wholly beside the grid meets no cell (truncation below would take it to cell 0).
-    if (!(rx + width > 0 && ry + height > 0 && rx < _width && ry < _height)) return false;
-    const int c1 = std::max(0, toInt(rx / _tileWidth));
-    const int c2 = std::min(columns - 1, toInt((width + rx - 1) / _tileWidth));
-    const int r1 = std::max(0, toInt(ry / _tileHeight));
-    const int r2 = std::min(rows - 1, toInt((height + ry - 1) / _tileHeight));
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
+    const CellSpan cells = cellsUnder(left - worldX(), top - worldY(), width, height);
+    for (int r = cells.r0; r < cells.r1; ++r)
+        for (int c = cells.c0; c < cells.c1; ++c)
             if (cell(c, r)) return true;
     return false;
 }
@@ -189,31 +148,9 @@ bool Grid::collidePixelmask(Pixelmask& other) {
 // ---------------------------------------------------------------- drawing
 
 void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
-    const platform::Point& cam = debugCamera();
-    const int tw = _tileWidth, th = _tileHeight;
-    const double cw = tw * scaleX, ch = th * scaleY;
-    const double ox = worldX() - cam.x, oy = worldY() - cam.y;
-
-    const auto [c0, r0, c1, r1] = detail::cellsOnScreen(ox, oy, tw, th, columns, rows);
-
-    auto side = [&](double x0, double y0, double x1, double y1) {
-        graphics.lineStyle(1, 0x0000FF);
-        graphics.moveTo(x0, y0);
-        graphics.lineTo(x1, y1);
-    };
-    for (int r = r0; r < r1; ++r) {
-        const double top = (r * th + oy) * scaleY;
-        for (int c = c0; c < c1; ++c) {
-            if (!cell(c, r)) continue;
-            const double left = (c * tw + ox) * scaleX;
-            graphics.lineStyle(1, 0xFFFFFF, 0.3);
-            graphics.drawRect(left, top, cw, ch);
-            if (c < columns - 1 && !cell(c + 1, r)) side(left + cw, top, left + cw, top + ch);
-            if (c > 0 && !cell(c - 1, r)) side(left, top, left, top + ch);
-            if (r < rows - 1 && !cell(c, r + 1)) side(left, top + ch, left + cw, top + ch);
-            if (r > 0 && !cell(c, r - 1)) side(left, top, left + cw, top);
-        }
-    }
+    forCellsOnScreen(scaleX, scaleY, [&](const ScreenCell& at) {
+        if (cell(at.column, at.row)) drawSolidCell(graphics, at, [&](int c, int r) { return !cell(c, r); });
+    });
 }
 
 // ---------------------------------------------------------------- by name

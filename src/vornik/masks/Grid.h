@@ -8,27 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "vornik/masks/Hitbox.h"
+#include "vornik/masks/CellGrid.h"
 
 namespace vornik::masks {
 
 class Pixelmask;
 
-namespace detail {
-/// Whole cells of `tile` pixels in `size` pixels. Throws
-/// std::invalid_argument("Illegal Grid, sizes cannot be 0.") when either is 0 or less.
-int cellsAlong(int size, int tile);
-
-/// The cells of a grid that can be on the screen, columns [c0, c1) and rows
-/// [r0, r1), for a grid whose corner is at (ox, oy) from the camera; empty
-/// (c0 == c1 or r0 == r1) when none can.
-struct CellSpan {
-    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-};
-CellSpan cellsOnScreen(double ox, double oy, int tileWidth, int tileHeight, int columns, int rows);
-}  // namespace detail
-
-class Grid : public Hitbox {
+class Grid : public CellGrid {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.Grid";
     static constexpr MaskClassId CLASS_ID = maskclass::GRID;
@@ -39,12 +25,6 @@ public:
     /// sizes cannot be 0.") when a size is 0 or less.
     Grid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
 
-    /// When set, setTile, getTile, clearTile, setRect and clearRect take
-    /// pixel positions and sizes instead of cell indices.
-    bool usePositions = false;
-    const int columns;
-    const int rows;
-
     /// Sets a cell by index; a cell outside the grid is ignored.
     virtual void setTileXY(int column = 0, int row = 0, bool solid = true);
     /// A cell by index; false outside the grid.
@@ -53,8 +33,6 @@ public:
     virtual void setTile(int column = 0, int row = 0, bool solid = true);
     virtual bool getTile(int column = 0, int row = 0) const;
     virtual void clearTile(int column = 0, int row = 0) { setTile(column, row, false); }
-    /// Whether a cell index lies in the grid (never converted from pixels).
-    virtual bool checkTile(int column, int row) const;
     /// Sets every cell of a rectangle of cells (pixels when usePositions is set).
     virtual void setRect(int column = 0, int row = 0, int width = 1, int height = 1, bool solid = true);
     virtual void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
@@ -72,8 +50,6 @@ public:
                                      std::string_view solid = "true", std::string_view empty = "false") const;
     /// A grid of the same sizes, offset and cells (usePositions cleared).
     virtual std::unique_ptr<Grid> clone() const;
-    virtual int get_tileWidth() const { return _tileWidth; }
-    virtual int get_tileHeight() const { return _tileHeight; }
 
     /// Never collides; warns on every call.
     virtual bool collidePixelmask(Pixelmask& other);
@@ -97,10 +73,8 @@ protected:
 private:
     /// A solid cell under the box (left, top, width, height) in world pixels.
     bool collideBox(double left, double top, double width, double height) const;
-    bool cell(int column, int row) const { return _cells[size_t(row) * size_t(columns) + size_t(column)] != 0; }
+    bool cell(int column, int row) const { return _cells[indexOf(column, row)] != 0; }
 
-    int _tileWidth;
-    int _tileHeight;
     /// Row by row, 1 for a solid cell.
     std::vector<std::uint8_t> _cells;
 };

@@ -7,19 +7,13 @@
 #include "vornik/Entity.h"
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
-#include "vornik/masks/Grid.h"
 
 namespace vornik::masks {
 
 const SlopedGrid::Tile SlopedGrid::_emptyTile{};
 
 SlopedGrid::SlopedGrid(int width, int height, int tileWidth, int tileHeight, int x, int y)
-    : Hitbox(width, height, x, y),
-      columns(detail::cellsAlong(width, tileWidth)),
-      rows(detail::cellsAlong(height, tileHeight)),
-      _tileWidth(tileWidth),
-      _tileHeight(tileHeight),
-      _tiles(size_t(columns) * size_t(rows)) {
+    : CellGrid(width, height, tileWidth, tileHeight, x, y), _tiles(cellCount()) {
     setKind(CLASS_ID);
 }
 
@@ -33,15 +27,8 @@ const CollisionTable& SlopedGrid::checks() const {
 
 // ---------------------------------------------------------------- cells
 
-bool SlopedGrid::checkTile(int column, int row) const {
-    return column >= 0 && column < columns && row >= 0 && row < rows;
-}
-
 void SlopedGrid::setTile(int column, int row, TileType type, double slope, double yOffset) {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-    }
+    toCells(column, row);
     if (checkTile(column, row)) store(column, row, type, slope, yOffset);
 }
 
@@ -55,28 +42,18 @@ void SlopedGrid::store(int column, int row, TileType type, double slope, double 
         case TileType::BottomRight: tile = {TileType::BelowSlope, -1, th}; break;
         default: tile = {type, slope, yOffset * th}; break;
     }
-    _tiles[size_t(row) * size_t(columns) + size_t(column)] = tile;
+    _tiles[indexOf(column, row)] = tile;
 }
 
 const SlopedGrid::Tile& SlopedGrid::getTile(int column, int row) const {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-    }
+    toCells(column, row);
     return checkTile(column, row) ? cell(column, row) : _emptyTile;
 }
 
 void SlopedGrid::setRect(int column, int row, int width, int height, TileType type, double slope, double yOffset) {
-    if (usePositions) {
-        column /= _tileWidth;
-        row /= _tileHeight;
-        width /= _tileWidth;
-        height /= _tileHeight;
-    }
-    const long long c0 = std::max(0LL, (long long)column), c1 = std::min((long long)columns, (long long)column + width);
-    const long long r0 = std::max(0LL, (long long)row), r1 = std::min((long long)rows, (long long)row + height);
-    for (long long r = r0; r < r1; ++r)
-        for (long long c = c0; c < c1; ++c) store(int(c), int(r), type, slope, yOffset);
+    const CellSpan cells = cellsIn(column, row, width, height);
+    for (int r = cells.r0; r < cells.r1; ++r)
+        for (int c = cells.c0; c < cells.c1; ++c) store(c, r, type, slope, yOffset);
 }
 
 // ---------------------------------------------------------------- tests
@@ -104,16 +81,10 @@ bool SlopedGrid::collidePoint(double x, double y) const {
 }
 
 bool SlopedGrid::collideBox(double ox, double oy, double ow, double oh, double gx, double gy) const {
-    const double rx = ox - gx, ry = oy - gy;
-    // A box wholly beside the grid meets no cell (truncation would take it to cell 0).
-    if (!(rx + ow > 0 && ry + oh > 0 && rx < _width && ry < _height)) return false;
-    const int c1 = std::max(0, toInt(rx / _tileWidth));
-    const int c2 = std::min(columns, toInt((rx + ow - 1) / _tileWidth) + 1);
-    const int r1 = std::max(0, toInt(ry / _tileHeight));
-    const int r2 = std::min(rows, toInt((ry + oh - 1) / _tileHeight) + 1);
-    for (int r = r1; r < r2; ++r) {
+    const CellSpan cells = cellsUnder(ox - gx, oy - gy, ow, oh);
+    for (int r = cells.r0; r < cells.r1; ++r) {
         const double ty = r * double(_tileHeight) + gy;
-        for (int c = c1; c < c2; ++c) {
+        for (int c = cells.c0; c < cells.c1; ++c) {
             const double tx = c * double(_tileWidth) + gx;
             const Tile& tile = cell(c, r);
             double x, y;
@@ -149,72 +120,54 @@ bool SlopedGrid::collideHitbox(Hitbox& other) {
 // ---------------------------------------------------------------- drawing
 
 void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
-    const platform::Point& cam = debugCamera();
-    const int tw = _tileWidth, th = _tileHeight;
-    const double cw = tw * scaleX, ch = th * scaleY;
-    const double ox = worldX() - cam.x, oy = worldY() - cam.y;
+    forCellsOnScreen(scaleX, scaleY, [&](const ScreenCell& at) {
+        const Tile& tile = cell(at.column, at.row);
+        if (tile.type == TileType::Solid)
+            drawSolidCell(graphics, at, [&](int c, int r) { return cell(c, r).type == TileType::Empty; });
+        else if (tile.type == TileType::AboveSlope || tile.type == TileType::BelowSlope)
+            drawSlope(graphics, at, tile, scaleY);
+    });
+}
 
-    const auto [c0, r0, c1, r1] = detail::cellsOnScreen(ox, oy, tw, th, columns, rows);
-
+void SlopedGrid::drawSlope(platform::Graphics& graphics, const ScreenCell& at, const Tile& tile, double scaleY) const {
     auto line = [&](double x0, double y0, double x1, double y1) {
         graphics.moveTo(x0, y0);
         graphics.lineTo(x1, y1);
     };
-    auto blueLine = [&](double x0, double y0, double x1, double y1) {
-        graphics.lineStyle(1, 0x0000FF);
-        line(x0, y0, x1, y1);
-    };
-    for (int r = r0; r < r1; ++r) {
-        const double top = (r * th + oy) * scaleY;
-        for (int c = c0; c < c1; ++c) {
-            const Tile& tile = cell(c, r);
-            const double left = (c * tw + ox) * scaleX;
-            if (tile.type == TileType::Solid) {
-                graphics.lineStyle(1, 0xFFFFFF, 0.3);
-                graphics.drawRect(left, top, cw, ch);
-                if (c < columns - 1 && cell(c + 1, r).type == TileType::Empty)
-                    blueLine(left + cw, top, left + cw, top + ch);
-                if (c > 0 && cell(c - 1, r).type == TileType::Empty) blueLine(left, top, left, top + ch);
-                if (r < rows - 1 && cell(c, r + 1).type == TileType::Empty)
-                    blueLine(left, top + ch, left + cw, top + ch);
-                if (r > 0 && cell(c, r - 1).type == TileType::Empty) blueLine(left, top, left + cw, top);
-                continue;
-            }
-            if (tile.type != TileType::AboveSlope && tile.type != TileType::BelowSlope) continue;
-
-            // The slope line clipped to the cell, in screen pixels; where the
-            // solid part meets a solid neighbour or the border, the cell's side too.
-            const bool topClosed = r == 0 || cell(c, r - 1).type == TileType::Solid;
-            const bool bottomClosed = r == rows - 1 || cell(c, r + 1).type == TileType::Solid;
-            const double yo = tile.yOffset * scaleY, s = tile.slope;
-            double sx = left, sy = top + yo, n = cw;
-            if (s == 0) {
-                if (yo < 0 || yo > ch) continue;  // a flat line outside the cell
-            } else if (yo < 0) {
-                const double t = -yo / s;
-                sx = left + t;
-                sy = top;
-                n = cw - t;
-                if (topClosed) line(left, top, left + t, top);
-            } else if (yo > ch) {
-                const double t = (ch - yo) / s;
-                sx = left + t;
-                sy = top + ch;
-                n = cw - t;
-                if (bottomClosed) line(left, top + ch, left + t, top + ch);
-            } else {
-                const double e = yo + s * cw;
-                if (e < 0) {
-                    n = -yo / s;
-                    if (topClosed) line(left + n, top, left + cw, top);
-                } else if (e > ch) {
-                    n = (ch - yo) / s;
-                    if (bottomClosed) line(left + n, top + ch, left + cw, top + ch);
-                }
-            }
-            blueLine(sx, sy, sx + n, sy + s * n);
+    // The slope line clipped to the cell, in screen pixels; where the solid
+    // part meets a solid neighbour or the border, the cell's side too.
+    const int c = at.column, r = at.row;
+    const double left = at.left, top = at.top, cw = at.width, ch = at.height;
+    const bool topClosed = r == 0 || cell(c, r - 1).type == TileType::Solid;
+    const bool bottomClosed = r == rows - 1 || cell(c, r + 1).type == TileType::Solid;
+    const double yo = tile.yOffset * scaleY, s = tile.slope;
+    double sx = left, sy = top + yo, n = cw;
+    if (s == 0) {
+        if (yo < 0 || yo > ch) return;  // a flat line outside the cell
+    } else if (yo < 0) {
+        const double t = -yo / s;
+        sx = left + t;
+        sy = top;
+        n = cw - t;
+        if (topClosed) line(left, top, left + t, top);
+    } else if (yo > ch) {
+        const double t = (ch - yo) / s;
+        sx = left + t;
+        sy = top + ch;
+        n = cw - t;
+        if (bottomClosed) line(left, top + ch, left + t, top + ch);
+    } else {
+        const double e = yo + s * cw;
+        if (e < 0) {
+            n = -yo / s;
+            if (topClosed) line(left + n, top, left + cw, top);
+        } else if (e > ch) {
+            n = (ch - yo) / s;
+            if (bottomClosed) line(left + n, top + ch, left + cw, top + ch);
         }
     }
+    graphics.lineStyle(1, 0x0000FF);
+    line(sx, sy, sx + n, sy + s * n);
 }
 
 // ---------------------------------------------------------------- by name

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "vornik/masks/Hitbox.h"
+#include "vornik/masks/CellGrid.h"
 #include "vornik/masks/TileType.h"
 
 namespace vornik::masks {
 
-class SlopedGrid : public Hitbox {
+class SlopedGrid : public CellGrid {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.masks.SlopedGrid";
     static constexpr MaskClassId CLASS_ID = maskclass::SLOPED_GRID;
@@ -30,11 +30,6 @@ public:
     /// be 0.") when a size is 0 or less.
     SlopedGrid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
 
-    /// When set, the cell operations below take pixel positions and sizes.
-    bool usePositions = false;
-    const int columns;
-    const int rows;
-
     /// Stores a cell; a cell outside the grid is ignored. The four corner
     /// kinds store a half of the cell as AboveSlope or BelowSlope; for the
     /// others yOffset is given in tile heights.
@@ -43,15 +38,11 @@ public:
     virtual void clearTile(int column = 0, int row = 0) { setTile(column, row, TileType::Empty); }
     /// The cell, or _emptyTile outside the grid.
     virtual const Tile& getTile(int column = 0, int row = 0) const;
-    /// Whether a cell index lies in the grid (never converted from pixels).
-    virtual bool checkTile(int column, int row) const;
     virtual void setRect(int column = 0, int row = 0, int width = 1, int height = 1,
                          TileType type = TileType::Solid, double slope = 0, double yOffset = 0);
     virtual void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
         setRect(column, row, width, height, TileType::Empty);
     }
-    virtual int get_tileWidth() const { return _tileWidth; }
-    virtual int get_tileHeight() const { return _tileHeight; }
 
     /// Whether a point in world pixels lies in a solid part.
     virtual bool collidePoint(double x, double y) const;
@@ -75,10 +66,10 @@ private:
 
     /// Stores the record of a kind in a cell inside the grid.
     void store(int column, int row, TileType type, double slope, double yOffset);
-    const Tile& cell(int column, int row) const { return _tiles[size_t(row) * size_t(columns) + size_t(column)]; }
+    const Tile& cell(int column, int row) const { return _tiles[indexOf(column, row)]; }
+    /// A sloped cell's line, clipped to the cell, and the sides that close its solid part.
+    void drawSlope(platform::Graphics& graphics, const ScreenCell& at, const Tile& tile, double scaleY) const;
 
-    int _tileWidth;
-    int _tileHeight;
     /// Row by row.
     std::vector<Tile> _tiles;
 };

@@ -135,6 +135,11 @@ TEST_F(SlopedGridTest, BoxesTestTheCornerFacingTheSlope) {
     EXPECT_FALSE(g->collide(*onFloor.HITBOX));
     onFloor.y = 5;
     EXPECT_TRUE(g->collide(*onFloor.HITBOX));
+
+    // A box whose far edge lies beyond the int range of cells still meets the cells under it.
+    auto fine = std::make_shared<SlopedGrid>(4, 4, 1, 1);
+    fine->setTile(3, 3);
+    EXPECT_TRUE(fine->collideBox(0, 0, 3e9, 3e9, 0, 0));
 }
 
 TEST_F(SlopedGridTest, ASlopedGridInAListKeepsItsOwnPlace) {
