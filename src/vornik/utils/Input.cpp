@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -146,15 +147,52 @@ Joystick& device(const platform::JoystickEvent& event) {
     return j;
 }
 
+// A stage listener: an event type and the handler its events go to.
+struct StageListener {
+    const char* type;
+    void (*handle)(platform::Event&);
+};
+
 template <class E, void (*Handler)(const E&)>
-void listen(platform::Stage& stage, const char* type, int priority) {
-    platform::ListenerId id = stage.addEventListener(
-        type,
-        [](platform::Event& e) {
-            if (auto* event = dynamic_cast<E*>(&e)) Handler(*event);
-        },
-        false, priority);
-    state().listeners.push_back({type, id});
+void deliver(platform::Event& e) {
+    if (auto* event = dynamic_cast<E*>(&e)) Handler(*event);
+}
+
+using platform::JoystickEvent;
+using platform::KeyboardEvent;
+using platform::MouseEvent;
+using platform::TouchEvent;
+
+constexpr StageListener kKeyAndMouseListeners[] = {
+    {KeyboardEvent::KEY_DOWN, deliver<KeyboardEvent, Input::onKeyDown>},
+    {KeyboardEvent::KEY_UP, deliver<KeyboardEvent, Input::onKeyUp>},
+    {MouseEvent::MOUSE_DOWN, deliver<MouseEvent, Input::onMouseDown>},
+    {MouseEvent::MOUSE_UP, deliver<MouseEvent, Input::onMouseUp>},
+    {MouseEvent::MOUSE_WHEEL, deliver<MouseEvent, Input::onMouseWheel>},
+    {MouseEvent::MIDDLE_MOUSE_DOWN, deliver<MouseEvent, Input::onMiddleMouseDown>},
+    {MouseEvent::MIDDLE_MOUSE_UP, deliver<MouseEvent, Input::onMiddleMouseUp>},
+    {MouseEvent::RIGHT_MOUSE_DOWN, deliver<MouseEvent, Input::onRightMouseDown>},
+    {MouseEvent::RIGHT_MOUSE_UP, deliver<MouseEvent, Input::onRightMouseUp>},
+};
+
+constexpr StageListener kTouchListeners[] = {
+    {TouchEvent::TOUCH_BEGIN, deliver<TouchEvent, Input::onTouchBegin>},
+    {TouchEvent::TOUCH_MOVE, deliver<TouchEvent, Input::onTouchMove>},
+    {TouchEvent::TOUCH_END, deliver<TouchEvent, Input::onTouchEnd>},
+};
+
+constexpr StageListener kJoystickListeners[] = {
+    {JoystickEvent::AXIS_MOVE, deliver<JoystickEvent, Input::onJoyAxisMove>},
+    {JoystickEvent::BALL_MOVE, deliver<JoystickEvent, Input::onJoyBallMove>},
+    {JoystickEvent::BUTTON_DOWN, deliver<JoystickEvent, Input::onJoyButtonDown>},
+    {JoystickEvent::BUTTON_UP, deliver<JoystickEvent, Input::onJoyButtonUp>},
+    {JoystickEvent::HAT_MOVE, deliver<JoystickEvent, Input::onJoyHatMove>},
+};
+
+/// Adds the listeners to the stage, in their order, remembering them for reset.
+void listen(platform::Stage& stage, std::span<const StageListener> listeners, int priority) {
+    for (const StageListener& l : listeners)
+        state().listeners.push_back({l.type, stage.addEventListener(l.type, l.handle, false, priority)});
 }
 
 }  // namespace
@@ -177,33 +215,14 @@ void Input::enable() {
     platform::Stage& stage = *VNK::stage;
     s.stage = stage.weak_from_this();
 
-    using platform::JoystickEvent;
-    using platform::KeyboardEvent;
-    using platform::MouseEvent;
-    using platform::TouchEvent;
-    listen<KeyboardEvent, onKeyDown>(stage, KeyboardEvent::KEY_DOWN, 2);
-    listen<KeyboardEvent, onKeyUp>(stage, KeyboardEvent::KEY_UP, 2);
-    listen<MouseEvent, onMouseDown>(stage, MouseEvent::MOUSE_DOWN, 2);
-    listen<MouseEvent, onMouseUp>(stage, MouseEvent::MOUSE_UP, 2);
-    listen<MouseEvent, onMouseWheel>(stage, MouseEvent::MOUSE_WHEEL, 2);
-    listen<MouseEvent, onMiddleMouseDown>(stage, MouseEvent::MIDDLE_MOUSE_DOWN, 2);
-    listen<MouseEvent, onMiddleMouseUp>(stage, MouseEvent::MIDDLE_MOUSE_UP, 2);
-    listen<MouseEvent, onRightMouseDown>(stage, MouseEvent::RIGHT_MOUSE_DOWN, 2);
-    listen<MouseEvent, onRightMouseUp>(stage, MouseEvent::RIGHT_MOUSE_UP, 2);
-
+    // Keys and mouse buttons before the default priority, touches and joysticks at it.
+    listen(stage, kKeyAndMouseListeners, 2);
     multiTouchSupported = platform::Multitouch::supportsTouchEvents();
     if (multiTouchSupported) {
         platform::Multitouch::setInputMode(platform::Multitouch::InputMode::TOUCH_POINT);
-        listen<TouchEvent, onTouchBegin>(stage, TouchEvent::TOUCH_BEGIN, 0);
-        listen<TouchEvent, onTouchMove>(stage, TouchEvent::TOUCH_MOVE, 0);
-        listen<TouchEvent, onTouchEnd>(stage, TouchEvent::TOUCH_END, 0);
+        listen(stage, kTouchListeners, 0);
     }
-
-    listen<JoystickEvent, onJoyAxisMove>(stage, JoystickEvent::AXIS_MOVE, 0);
-    listen<JoystickEvent, onJoyBallMove>(stage, JoystickEvent::BALL_MOVE, 0);
-    listen<JoystickEvent, onJoyButtonDown>(stage, JoystickEvent::BUTTON_DOWN, 0);
-    listen<JoystickEvent, onJoyButtonUp>(stage, JoystickEvent::BUTTON_UP, 0);
-    listen<JoystickEvent, onJoyHatMove>(stage, JoystickEvent::HAT_MOVE, 0);
+    listen(stage, kJoystickListeners, 0);
     s.enabled = true;
 }
 
