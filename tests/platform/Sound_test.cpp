@@ -54,6 +54,8 @@ protected:
         now = 0;
         Mixer::instance().setClock([this] { return now; });
         platform::pumpSoundEvents();  // the silent output counts from here
+        std::vector<float> silence(2 * 1024);
+        Mixer::instance().render(silence.data(), 1024);  // the limiter at rest, its look-ahead empty
     }
     void TearDown() override {
         for (auto& c : keep) c->stop();
@@ -181,10 +183,14 @@ TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
     EXPECT_GT(waiting, 100);
     render(chunk);
     EXPECT_EQ(channel->position(), waiting);
-    const size_t played = size_t(waiting * 44.1 + 0.5);
+    const size_t played = size_t(waiting * 44.1 + 0.5) + size_t(Mixer::instance().latency());
     EXPECT_EQ(out[2 * played], 0.0f);
     out.resize(2 * played);
-    // Pumped, it goes on from there: the clip twice, joined without a seam, then its end.
+    // Pumped, it goes on from there (after the look-ahead's share of the
+    // wait): the clip twice, joined without a seam, then its end.
+    platform::pumpSoundEvents();
+    render(chunk);
+    out.erase(out.begin() + long(2 * played), out.begin() + long(2 * (played + size_t(Mixer::instance().latency()))));
     while (done == 0 && out.size() < 2 * (2 * frames + 20 * chunk)) {
         platform::pumpSoundEvents();
         render(chunk);
@@ -193,17 +199,19 @@ TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
     EXPECT_EQ(done, 1);
     ASSERT_GE(out.size(), 4 * frames);
     size_t mismatches = 0;
+    const size_t lag = size_t(Mixer::instance().latency());
     for (size_t i = 0; i < 2 * frames; ++i)
-        mismatches += out[2 * i] != clip[i % frames] || out[2 * i + 1] != clip[i % frames];
+        mismatches += out[2 * (i + lag)] != clip[i % frames] || out[2 * (i + lag) + 1] != clip[i % frames];
     EXPECT_EQ(mismatches, 0u);
-    EXPECT_EQ(std::count(out.begin() + long(4 * frames), out.end(), 0.0f), long(out.size() - 4 * frames));
+    EXPECT_EQ(std::count(out.begin() + long(4 * frames + 2 * lag), out.end(), 0.0f),
+              long(out.size() - 4 * frames - 2 * lag));
 
     // Started in the middle, as resuming does.
     auto later = play(sound, 5000);
     EXPECT_NEAR(later->position(), 5000, 0.01);
     Mixer::instance().render(piece.data(), chunk);
-    EXPECT_EQ(piece[0], clip[5 * 44100]);
-    EXPECT_EQ(piece[2 * (chunk - 1)], clip[5 * 44100 + chunk - 1]);
+    EXPECT_EQ(piece[2 * lag], clip[5 * 44100]);
+    EXPECT_EQ(piece[2 * (chunk - 1)], clip[5 * 44100 + chunk - 1 - lag]);
 }
 
 TEST_F(SoundTest, SilentOutputAdvancesByTheClockAndCompletesOnThePump) {
@@ -307,31 +315,33 @@ TEST_F(SoundTest, VoiceLimit) {
     EXPECT_TRUE(play(sound));
 }
 
-TEST_F(SoundTest, MixingAppliesVolumeAboveOnePanAndClamps) {
-    // Render directly: the silent clock is not used here.
+TEST_F(SoundTest, MixingAppliesVolumeAboveOnePanAndKeepsTheSumUnderFullScale) {
+    // Render directly: the silent clock is not used here. What comes out
+    // lags by the limiter's look-ahead.
+    const int lag = Mixer::instance().latency();
+    std::vector<float> out(2 * size_t(lag + 4));
+    auto last = [&] {
+        Mixer::instance().render(out.data(), lag + 4);
+        return std::make_pair(out[out.size() - 2], out.back());
+    };
     auto sound = clip(1000, 0.25f);
     const SoundTransform loudRight(2, 0.5);
     auto a = play(sound, 0, 0, &loudRight);
-    std::vector<float> out(8);
-    Mixer::instance().render(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[0], 0.25f);  // left: 0.25 × 2 × (1 − 0.5)
-    EXPECT_FLOAT_EQ(out[1], 0.5f);   // right: 0.25 × 2
+    EXPECT_EQ(last(), std::make_pair(0.25f, 0.5f));  // left 0.25 × 2 × (1 − 0.5), right 0.25 × 2
 
     a->set_soundTransform(SoundTransform(1, -1));
     EXPECT_EQ(a->get_soundTransform().pan, -1);
-    Mixer::instance().render(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[0], 0.25f);
-    EXPECT_FLOAT_EQ(out[1], 0.0f);
+    EXPECT_EQ(last(), std::make_pair(0.25f, 0.0f));
 
+    // 0.25 + 2 at once: turned down to the limiter's ceiling, never clamped at 1.
     const SoundTransform loud(8, 0);
     auto b = play(sound, 0, 0, &loud);
-    Mixer::instance().render(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);  // 0.25 + 2 clamped
-    EXPECT_FLOAT_EQ(out[1], 1.0f);
+    const auto [left, right] = last();
+    EXPECT_NEAR(left, platform::audio::Limiter::CEILING, 1e-6);
+    EXPECT_NEAR(right, 2 * platform::audio::Limiter::CEILING / 2.25f, 1e-6);
     b->stop();
     a->stop();
-    Mixer::instance().render(out.data(), 4);
-    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_EQ(last(), std::make_pair(0.0f, 0.0f));
 }
 
 TEST_F(SoundTest, WithoutADeviceAHeadlessApplicationsClockDrivesPlayback) {

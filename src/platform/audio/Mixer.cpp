@@ -245,14 +245,19 @@ void Mixer::render(float* out, int frames) {
             ++i;
         }
     }
-    if (out)
-        for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out) limiter_.process(out, frames);
+}
+
+int Mixer::latency() const {
+    std::lock_guard lock(mutex_);
+    return limiter_.latency();
 }
 
 void Mixer::attachOutput(int rate) {
     std::lock_guard lock(mutex_);
     attached_ = true;
     outputRate_ = rate > 0 ? rate : 44100;
+    limiter_.setRate(outputRate_);
 }
 
 void Mixer::detachOutput() {

@@ -1,6 +1,6 @@
 #pragma once
 // The software mixer behind Sound and SoundChannel. Voices are mixed in
-// float, clamped, and pulled by the output: the SDL audio callback when a
+// float, kept under full scale by a look-ahead limiter, and pulled by the output: the SDL audio callback when a
 // device is open, otherwise a silent output that advances the voices by the
 // clock whenever the main thread pumps sound events.
 //
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/audio/Limiter.h"
 
 namespace platform::audio {
 
@@ -79,8 +80,10 @@ public:
     void takeFinished(std::vector<std::shared_ptr<Voice>>& out);
 
     /// Mixes `frames` stereo frames into out (overwritten), or only advances
-    /// the voices when out is null. Called by the output.
+    /// the voices when out is null. Called by the output. What comes out
+    /// lags by latency() frames, the limiter's look-ahead.
     void render(float* out, int frames);
+    int latency() const;
 
     /// A device now pulls frames at `rate` Hz.
     void attachOutput(int rate);
@@ -106,6 +109,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
     std::vector<std::shared_ptr<Voice>> finished_;
+    Limiter limiter_;
     int outputRate_ = 44100;
     bool attached_ = false;
     std::function<uint64_t()> clock_;
