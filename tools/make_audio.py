@@ -2,9 +2,11 @@
 """Synthesises the game's sound effects and its looping music and encodes
 them as OGG Vorbis under assets/audio/.
 
-Effects are mono and peak at -3 dBFS; the music is stereo and peaks about
-6 dB lower. The music loop starts and ends at silence on a zero crossing, so
-it joins without a click. Needs python3-numpy and vorbis-tools (oggenc):
+Effects are mono and peak at -14 dBFS, so that four players' effects at
+once stay under full scale; the music is stereo and peaks 6 dB lower, below
+the effects. The mixer's limiter catches what still adds up beyond that. The
+music loop starts and ends at silence on a zero crossing, so it joins without
+a click. Needs python3-numpy and vorbis-tools (oggenc):
 
     /usr/bin/python3 tools/make_audio.py
 """
@@ -18,8 +20,8 @@ import numpy as np
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "audio")
 RATE = 44100
-EFFECT_PEAK_DB = -3.0
-MUSIC_PEAK_DB = -9.0
+EFFECT_PEAK_DB = -14.0
+MUSIC_PEAK_DB = -20.0
 
 rng = np.random.default_rng(12)
 
