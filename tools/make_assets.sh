@@ -1,9 +1,10 @@
 #!/bin/sh
-# Regenerates every picture, sound, level and the manifest under assets/,
-# the embedded resource table and the contact sheet in docs/.
+# Regenerates the default font, every picture, sound, level and the manifest
+# under assets/, the embedded resource tables and the contact sheet in docs/.
 # Needs the packages of tools/install-tools.sh.
 set -e
 cd "$(dirname "$0")"
+/usr/bin/python3 make_default_font.py
 /usr/bin/python3 make_sprites.py
 /usr/bin/python3 make_screens.py
 /usr/bin/python3 make_audio.py
