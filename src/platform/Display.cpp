@@ -322,6 +322,7 @@ DisplayObject& DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> c
     return addChildAt(std::move(child), numChildren());
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy keeps the child alive while listeners run
 DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (!child) throw std::invalid_argument("Parameter child must be non-null.");
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(this))

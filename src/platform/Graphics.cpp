@@ -367,7 +367,7 @@ void Graphics::Impl::emitTiles(Output& out, const TileBatch& batch) const {
     const BlendMode blend = batch.blend != BlendMode::NORMAL ? batch.blend : out.blend;
     DrawQuad* q = out.target->beginQuads(batch.texture, blend, batch.smooth, out.clip, batch.count);
     for (int i = 0; i < batch.count; ++i) {
-        q[i] = tiles[size_t(batch.first + i)];
+        q[i] = tiles[size_t(batch.first) + size_t(i)];
         q[i].matrix.concat(out.matrix);
         if (ct) {
             q[i].red = std::clamp(q[i].red * float(ct->redMultiplier), 0.0f, 1.0f);

@@ -88,7 +88,7 @@ char32_t decode(const std::string& s, int i, int& n) {
     const auto b0 = static_cast<unsigned char>(s[size_t(i)]);
     auto cont = [&](int k) -> int {
         if (i + k >= int(s.size())) return -1;
-        const auto b = static_cast<unsigned char>(s[size_t(i + k)]);
+        const auto b = static_cast<unsigned char>(s[size_t(i) + size_t(k)]);
         return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
     };
     if (b0 < 0x80) { n = 1; return b0; }

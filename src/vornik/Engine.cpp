@@ -266,9 +266,9 @@ void Engine::checkScene() {
     switchTo(_scenes.front());
 }
 
-void Engine::switchTo(const std::shared_ptr<Scene>& top) {
+// NOLINTNEXTLINE(performance-unnecessary-value-param): ending the old scene may change the stack it came from
+void Engine::switchTo(std::shared_ptr<Scene> next) {
     std::shared_ptr<Scene> old = _scene;
-    std::shared_ptr<Scene> next = top;
     old->end();
     old->updateLists();
     if (old->autoClear && old->get_hasTween()) old->clearTweens();

@@ -132,7 +132,7 @@ protected:
     std::vector<int> _frameList;
 
 private:
-    void switchTo(const std::shared_ptr<Scene>& top);
+    void switchTo(std::shared_ptr<Scene> next);
     /// The game size at screen scale 1: the constructor's, or the stage's when
     /// that was 0. The game size is this over the screen's scale.
     int baseWidth_;

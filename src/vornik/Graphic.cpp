@@ -59,7 +59,7 @@ ImageType ImageType::fromBitmapData(std::shared_ptr<platform::BitmapData> bitmap
     return {Type::Right(graphics::atlas::Atlas::loadImageAsRegion(std::move(bitmap)))};
 }
 
-ImageType ImageType::fromTileAtlas(std::shared_ptr<graphics::atlas::TileAtlas> atlas) {
+ImageType ImageType::fromTileAtlas(const std::shared_ptr<graphics::atlas::TileAtlas>& atlas) {
     return {Type::Right(atlas ? atlas->getRegion(0) : nullptr)};
 }
 

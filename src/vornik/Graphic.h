@@ -78,7 +78,7 @@ struct ImageType {
     /// The cached bitmap of an asset name (BUFFER mode) or a region of its atlas (HARDWARE).
     static ImageType fromString(const std::string& name);
     static ImageType fromBitmapData(std::shared_ptr<platform::BitmapData> bitmap);
-    static ImageType fromTileAtlas(std::shared_ptr<graphics::atlas::TileAtlas> atlas);
+    static ImageType fromTileAtlas(const std::shared_ptr<graphics::atlas::TileAtlas>& atlas);
     static ImageType fromAtlasRegion(std::shared_ptr<graphics::atlas::AtlasRegion> region);
     const Type& get_type() const { return type; }
 };

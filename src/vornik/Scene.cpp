@@ -623,8 +623,8 @@ namespace {
 /// A read-only scene property without a stored value: a plain read gives the
 /// value a never-set field would hold.
 template <class Get>
-Member sceneProperty(std::string name, Get get, MemberValue plain) {
-    return Members<Scene>::custom(std::move(name), [get, plain](const Scene& s, bool property) {
+Member sceneProperty(const char* name, Get get, MemberValue plain) {
+    return Members<Scene>::custom(name, [get, plain](const Scene& s, bool property) {
         return property ? member::toValue((s.*get)()) : plain;
     });
 }

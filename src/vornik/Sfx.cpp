@@ -197,8 +197,8 @@ void Sfx::applyTypeToPlaying(const std::string& type) {
 const MemberTable& Sfx::members() const {
     using M = Members<Sfx>;
     // Platform objects show as their kind, or null.
-    auto kind = [](std::string name, auto field, const char* text) {
-        return M::custom(std::move(name), [field, text](const Sfx& s, bool) -> MemberValue {
+    auto kind = [](const char* name, auto field, const char* text) {
+        return M::custom(name, [field, text](const Sfx& s, bool) -> MemberValue {
             return s.*field ? MemberValue(std::string(text)) : MemberValue();
         });
     };

@@ -6,7 +6,7 @@ namespace vornik {
 
 Tweener::~Tweener() {
     // Tweens that others still hold must not point back at a dead tweener.
-    clearTweens();
+    while (_tween) unlink(*_tween);
 }
 
 std::shared_ptr<Tween> Tweener::addTween(std::shared_ptr<Tween> tween, bool start) {
@@ -22,15 +22,19 @@ std::shared_ptr<Tween> Tweener::addTween(std::shared_ptr<Tween> tween, bool star
 
 std::shared_ptr<Tween> Tweener::removeTween(Tween* tween) {
     if (!tween || tween->_parent != this) throw std::runtime_error("Core object does not contain Tween.");
+    return unlink(*tween);
+}
+
+std::shared_ptr<Tween> Tweener::unlink(Tween& tween) noexcept {
     // The list's own reference: the predecessor's link or the head.
-    std::shared_ptr<Tween> held = tween->_prev ? tween->_prev->_next : _tween;
-    if (tween->_next) tween->_next->_prev = tween->_prev;
-    if (tween->_prev) tween->_prev->_next = tween->_next;
-    else _tween = tween->_next;
-    tween->_prev = nullptr;
-    tween->_next = nullptr;
-    tween->_parent = nullptr;
-    tween->active = false;
+    std::shared_ptr<Tween> held = tween._prev ? tween._prev->_next : _tween;
+    if (tween._next) tween._next->_prev = tween._prev;
+    if (tween._prev) tween._prev->_next = tween._next;
+    else _tween = tween._next;
+    tween._prev = nullptr;
+    tween._next = nullptr;
+    tween._parent = nullptr;
+    tween.active = false;
     return held;
 }
 

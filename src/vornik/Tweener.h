@@ -48,6 +48,10 @@ public:
 
     std::string classPath() const override { return "com.vornik.Tweener"; }
     const MemberTable& members() const override;
+
+private:
+    /// Takes a tween of this list out of it; returns the list's reference to it.
+    std::shared_ptr<Tween> unlink(Tween& tween) noexcept;
 };
 
 }  // namespace vornik

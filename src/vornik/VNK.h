@@ -232,13 +232,13 @@ public:
     /// options->delay set, the delay is removed from options, an alarm of that
     /// delay starts the tween later (with a copy of values and options), and
     /// null is returned.
-    static std::shared_ptr<tweens::misc::MultiVarTween> tween(std::shared_ptr<Reflectable> object,
+    static std::shared_ptr<tweens::misc::MultiVarTween> tween(const std::shared_ptr<Reflectable>& object,
                                                               const Reflectable* values, double duration,
                                                               TweenOptions* options = nullptr);
     /// An alarm of delay seconds, added started to the tweener (VNK::tweener when null).
     static std::shared_ptr<tweens::misc::Alarm> alarm(double delay, platform::Listener complete = nullptr,
                                                       std::optional<TweenType> type = std::nullopt,
-                                                      std::shared_ptr<Tweener> tweener = nullptr);
+                                                      const std::shared_ptr<Tweener>& tweener = nullptr);
     /// from, from ± (skip + 1), ... up to to (included when landed on). A
     /// negative skip gives just [from].
     static std::vector<int> frames(int from, int to, int skip = 0);

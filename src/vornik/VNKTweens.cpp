@@ -15,7 +15,7 @@
 
 namespace vornik {
 
-std::shared_ptr<tweens::misc::MultiVarTween> VNK::tween(std::shared_ptr<Reflectable> object,
+std::shared_ptr<tweens::misc::MultiVarTween> VNK::tween(const std::shared_ptr<Reflectable>& object,
                                                         const Reflectable* values, double duration,
                                                         TweenOptions* options) {
     if (options && options->delay) {
@@ -57,7 +57,7 @@ std::shared_ptr<tweens::misc::MultiVarTween> VNK::tween(std::shared_ptr<Reflecta
 }
 
 std::shared_ptr<tweens::misc::Alarm> VNK::alarm(double delay, platform::Listener complete,
-                                                std::optional<TweenType> type, std::shared_ptr<Tweener> to) {
+                                                std::optional<TweenType> type, const std::shared_ptr<Tweener>& to) {
     auto a = std::make_shared<tweens::misc::Alarm>(delay, std::move(complete), type.value_or(TweenType::OneShot));
     (to ? to : tweener)->addTween(a, true);
     return a;

@@ -37,7 +37,8 @@ std::shared_ptr<Voice> Mixer::start(std::shared_ptr<const std::vector<float>> sa
     std::lock_guard lock(mutex_);
     if (static_cast<int>(voices_.size() + finished_.size()) >= Sound::MAX_VOICES) return nullptr;
     auto voice = std::make_shared<Voice>();
-    const double frames = samples ? static_cast<double>(samples->size() / 2) : 0;
+    const size_t frameCount = samples ? samples->size() / 2 : 0;
+    const auto frames = static_cast<double>(frameCount);
     voice->samples = std::move(samples);
     voice->rate = rate;
     voice->pos = std::isnan(startFrame) ? 0 : std::clamp(startFrame, 0.0, frames);
@@ -206,7 +207,8 @@ void Mixer::advanceVoice(Voice& voice, int frames, float* out) {
         voice.pos = p;
         return;
     }
-    for (int i = 0; i < frames; ++i) {
+    float* frame = out;
+    for (int i = 0; i < frames; ++i, frame += 2) {
         if (voice.pos >= n) {
             if (voice.loopsLeft == 0) {
                 voice.pos = n;
@@ -221,8 +223,8 @@ void Mixer::advanceVoice(Voice& voice, int frames, float* out) {
         const float f = static_cast<float>(voice.pos - static_cast<double>(a));
         const float left = samples[2 * a] + (samples[2 * b] - samples[2 * a]) * f;
         const float right = samples[2 * a + 1] + (samples[2 * b + 1] - samples[2 * a + 1]) * f;
-        out[2 * i] += left * voice.gainL;
-        out[2 * i + 1] += right * voice.gainR;
+        frame[0] += left * voice.gainL;
+        frame[1] += right * voice.gainR;
         voice.pos += step;
     }
     if (voice.pos >= n && voice.loopsLeft == 0) {

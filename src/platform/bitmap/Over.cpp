@@ -26,8 +26,10 @@ namespace {
 
 // Colour of a blend where both alphas are partial: the premultiplied sum
 // divided by the output alpha, in single precision (every numerator is an
-// integer below 2^24, so it is exact before the division).
+// integer below 2^24, so it is exact before the division). The value is
+// never negative, so adding 0.5 and truncating rounds to nearest.
 inline uint32_t overChannel(uint32_t sc, uint32_t dc, uint32_t ws, uint32_t wd, float inv) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative (above); cheaper than lround
     return uint32_t(float(sc * ws + dc * wd) * inv + 0.5f);
 }
 

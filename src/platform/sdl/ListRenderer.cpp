@@ -163,11 +163,11 @@ void ListRenderer::draw(DrawList& list) {
         const bool screen = c.blend == BlendMode::SCREEN && composesScreen(c.texture);
         SDL_Texture* texture = textureFor(c.texture, screen);
         if (!texture) continue;
-        const SDL_Vertex* v = vertices + 4 * c.first;
+        const SDL_Vertex* v = vertices + 4 * std::ptrdiff_t(c.first);
         if (screen) {
             // The composed mode takes premultiplied colours: the texels are
             // uploaded so, and each quad's colour is multiplied by its alpha.
-            screenVertices_.assign(v, v + 4 * c.count);
+            screenVertices_.assign(v, v + 4 * std::ptrdiff_t(c.count));
             for (SDL_Vertex& p : screenVertices_) {
                 p.color.r = times(p.color.r, p.color.a);
                 p.color.g = times(p.color.g, p.color.a);

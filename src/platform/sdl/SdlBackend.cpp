@@ -258,8 +258,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app) {
         case SDL_FINGERUP: {
             // Touch screens only; touch pads move the mouse instead.
             if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
-            const double x = e.tfinger.x * app.stage().stageWidth();
-            const double y = e.tfinger.y * app.stage().stageHeight();
+            const double x = double(e.tfinger.x) * app.stage().stageWidth();
+            const double y = double(e.tfinger.y) * app.stage().stageHeight();
             auto it = std::find_if(fingers_.begin(), fingers_.end(),
                                    [&](const auto& f) { return f.first == e.tfinger.fingerId; });
             if (e.type == SDL_FINGERDOWN) {

@@ -162,7 +162,7 @@ void Rasterizer::fill(const PathPoint* points, const int* contourEnds, int conto
             render(used, contoursUsed, true);
             used = contoursUsed = 0;
         }
-        ft_->reserve(size_t(used + kept), size_t(contoursUsed + 1));
+        ft_->reserve(size_t(used) + size_t(kept), size_t(contoursUsed) + 1);
         for (int i = first; i <= last; i += step) {
             const PathPoint& p = points[i];
             ft_->points[size_t(used)] = {toFixed(p.x, x_), toFixed(p.y, y_)};

@@ -190,7 +190,7 @@ uint32_t Canvas::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _buffers.empty()) return 0;
     const int c = x / _maxWidth;
     const int r = y / _maxHeight;
-    const auto& b = _buffers[size_t(r * _refWidth + c)];
+    const auto& b = _buffers[size_t(r) * size_t(_refWidth) + size_t(c)];
     return b->getPixel32(x - c * _maxWidth, y - r * _maxHeight);
 }
 

@@ -123,8 +123,10 @@ void Tilemap::setTile(int column, int row, int index) {
     if (!blit || index < 0 || _setCount <= 0) return;
     const int tw = get_tileWidth();
     const int th = get_tileHeight();
-    _tile.x = (tileSpacingWidth + tw) * (index % _setColumns);
-    _tile.y = (tileSpacingHeight + th) * (index / _setColumns);
+    const int setColumn = index % _setColumns;
+    const int setRow = index / _setColumns;
+    _tile.x = (tileSpacingWidth + tw) * setColumn;
+    _tile.y = (tileSpacingHeight + th) * setRow;
     draw(column * tw, row * th, *_set, &_tile);
 }
 

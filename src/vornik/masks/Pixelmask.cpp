@@ -10,7 +10,7 @@ namespace vornik::masks {
 
 namespace {
 
-const std::shared_ptr<platform::BitmapData>& checkedSource(const std::shared_ptr<platform::BitmapData>& data) {
+std::shared_ptr<platform::BitmapData> checkedSource(std::shared_ptr<platform::BitmapData> data) {
     if (!data) throw std::invalid_argument("Invalid Pixelmask source image.");
     return data;
 }
@@ -22,7 +22,7 @@ bool solid(const platform::BitmapData& b, long long x, long long y) {
 }  // namespace
 
 Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int x, int y)
-    : Hitbox(1, 1, x, y), _data(checkedSource(source)) {
+    : Hitbox(1, 1, x, y), _data(checkedSource(std::move(source))) {
     setKind(CLASS_ID);
     _width = _data->width();
     _height = _data->height();
@@ -40,7 +40,7 @@ const CollisionTable& Pixelmask::checks() const {
 }
 
 const std::shared_ptr<platform::BitmapData>& Pixelmask::set_data(std::shared_ptr<platform::BitmapData> value) {
-    _data = checkedSource(value);
+    _data = checkedSource(std::move(value));
     _width = _data->width();
     _height = _data->height();
     update();

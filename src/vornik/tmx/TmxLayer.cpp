@@ -62,7 +62,7 @@ std::string describe(char c) {
 std::vector<uint8_t> decodeBase64(std::string_view text) {
     std::vector<uint8_t> out(text.size() / 4 * 3 + 2);
     uint8_t* o = out.data();
-    const auto value = [&](size_t i) { return BASE64[static_cast<unsigned char>(text[i])]; };
+    const auto value = [&](size_t i) -> int { return BASE64[static_cast<unsigned char>(text[i])]; };
     uint32_t group = 0;
     int have = 0;     // characters of the current group
     int padding = 0;  // "=" seen
@@ -79,7 +79,7 @@ std::vector<uint8_t> decodeBase64(std::string_view text) {
             }
             if (i == text.size()) break;
         }
-        const int8_t v = value(i);
+        const int v = value(i);
         if (v >= 0) {
             if (padding > 0)
                 throw DecodeError{"base64 text goes on after its \"=\" padding, at position " + std::to_string(i)};

@@ -69,7 +69,9 @@ const TmxPropertySet* TmxTileSet::getProperties(int64_t id) const {
 }
 
 platform::Rectangle TmxTileSet::getRect(int id) const {
-    return platform::Rectangle(double(id % numCols) * tileWidth, double(id / numCols) * tileHeight, 0, 0);
+    const int column = id % numCols;
+    const int row = id / numCols;
+    return platform::Rectangle(double(column) * tileWidth, double(row) * tileHeight, 0, 0);
 }
 
 }  // namespace vornik::tmx

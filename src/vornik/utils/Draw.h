@@ -68,7 +68,7 @@ public:
     /// camera is taken to whole pixels (truncated).
     static void line(int x1, int y1, int x2, int y2, int color = 0xFFFFFF);
     /// A vector line of any thickness and alpha.
-    static void linePlus(int x1, int y1, int x2, int y2, int color = 0xFF000000, double alpha = 1,
+    static void linePlus(int x1, int y1, int x2, int y2, int color = static_cast<int>(0xFF000000), double alpha = 1,
                          double thickness = 1);
     /// A filled rectangle; with alpha 1 and no blend mode filled directly, opaque.
     static void rect(int x, int y, int width, int height, int color = 0xFFFFFF, double alpha = 1);
