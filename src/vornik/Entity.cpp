@@ -226,14 +226,13 @@ bool Entity::masksMeet(Entity& e) {
 
 EntityPtr Entity::collide(const std::string& type, double px, double py) {
     if (!_scene) return nullptr;
-    auto found = _scene->_types.find(type);
-    if (found == _scene->_types.end() || !collidable) return nullptr;
-    const EntityList& list = found->second;
+    const EntityList* list = _scene->entitiesForType(type);
+    if (!list || !collidable) return nullptr;
     TestPosition at(*this, px, py);
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Entity& other = *list[i];
-        if (!other.collidable || &other == this || !boxOverlaps(px, py, other)) continue;
-        EntityPtr e = list[i];  // held while the masks meet
+    EntityList::Walk walk(*list);
+    while (Entity* other = walk.next()) {
+        if (!other->collidable || other == this || !boxOverlaps(px, py, *other)) continue;
+        EntityPtr e = other->_held;  // held while the masks meet
         if (masksMeet(*e)) return e;
     }
     return nullptr;
@@ -285,14 +284,13 @@ bool Entity::collidePoint(double px, double py, double pX, double pY) {
 
 void Entity::collideInto(const std::string& type, double px, double py, EntityArray& into) {
     if (!_scene) return;
-    auto found = _scene->_types.find(type);
-    if (found == _scene->_types.end() || !collidable) return;
-    const EntityList& list = found->second;
+    const EntityList* list = _scene->entitiesForType(type);
+    if (!list || !collidable) return;
     TestPosition at(*this, px, py);
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Entity& other = *list[i];
-        if (!other.collidable || &other == this || !boxOverlaps(px, py, other)) continue;
-        EntityPtr e = list[i];  // held while the masks meet
+    EntityList::Walk walk(*list);
+    while (Entity* other = walk.next()) {
+        if (!other->collidable || other == this || !boxOverlaps(px, py, *other)) continue;
+        EntityPtr e = other->_held;  // held while the masks meet
         if (masksMeet(*e)) into.push_back(std::move(e));
     }
 }

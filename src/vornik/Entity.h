@@ -11,6 +11,7 @@
 //     std::string classPath() const override { return CLASS_PATH; }
 // The scene counts and recycles entities by that name.
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -31,6 +32,7 @@ namespace vornik {
 
 class Scene;
 class Entity;
+class EntityList;
 
 using EntityPtr = std::shared_ptr<Entity>;
 using EntityArray = std::vector<EntityPtr>;
@@ -72,6 +74,12 @@ struct EntityClass {
     static EntityClass of();
 };
 
+/// An entity's place in one list of its scene; kept by the list.
+struct EntityLink {
+    EntityList* list = nullptr;
+    std::size_t index = 0;
+};
+
 class Entity : public Tweener, public std::enable_shared_from_this<Entity> {
 public:
     static constexpr const char* CLASS_PATH = "com.vornik.Entity";
@@ -100,6 +108,22 @@ public:
     /// Stands for the entity in mask tests when it has no mask.
     std::unique_ptr<Mask> HITBOX;
 
+private:
+    // Kept by the scene, beside the fields its walks read.
+    friend class EntityList;
+    friend class Scene;
+    /// The entity's positions in its scene's update, render and type lists (EntityList::Kind).
+    EntityLink _links[3];
+    /// Its scene's reference to it, held from joining to leaving.
+    EntityPtr _held;
+    /// Its scene's count of members of its class, while it is a member.
+    int* _classCounter = nullptr;
+
+public:
+    Scene* _scene = nullptr;
+    int _layer = 0;
+    std::string _type;
+    std::string _name;
     // --- position ---
     virtual double get_x() const;
     virtual double set_x(double value);
@@ -191,10 +215,6 @@ public:
     const MemberTable& members() const override;
 
     // --- state kept by the scene ---
-    Scene* _scene = nullptr;
-    std::string _type;
-    int _layer = 0;
-    std::string _name;
     /// The next entity of the scene's recycle chain of this class.
     EntityPtr _recycleNext;
     /// Set while the entity is linked in a recycle chain (its tail included).

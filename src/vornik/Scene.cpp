@@ -15,9 +15,8 @@ namespace vornik {
 
 namespace {
 
-/// Takes the first occurrence of e out of a list; false when it is not there.
-template <class List>
-bool eraseFirst(List& list, const EntityPtr& e) {
+/// Takes the first occurrence of e out of an array; false when it is not there.
+bool eraseFirst(EntityArray& list, const EntityPtr& e) {
     auto it = std::find(list.begin(), list.end(), e);
     if (it == list.end()) return false;
     list.erase(it);
@@ -30,14 +29,22 @@ template <class Distance, class Accept>
 EntityPtr nearestBy(const EntityList& list, Distance&& distance, Accept&& accept) {
     double best = VNK::NUMBER_MAX_VALUE;
     EntityPtr near;
-    for (const EntityPtr& n : list) {
+    EntityList::Walk walk(list);
+    while (Entity* n = walk.next()) {
         const double d = distance(*n);
         if (d < best && accept(*n)) {
             best = d;
-            near = n;
+            near = n->shared_from_this();
         }
     }
     return near;
+}
+
+/// The list under the key, or null when there is none or it is empty.
+template <class Map, class Key>
+auto* nonEmpty(Map& lists, const Key& key) {
+    auto it = lists.find(key);
+    return it == lists.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 /// The square of the distance from an entity's position to (px, py).
@@ -56,8 +63,13 @@ Scene::Scene() : sprite(std::make_shared<platform::Sprite>()) {}
 
 Scene::~Scene() {
     // Entities outlive their scene when someone else holds them: leave them free.
-    for (const EntityPtr& e : _update) {
-        if (e && e->_scene == this) e->_scene = nullptr;
+    for (auto& [layer, list] : _layers) list.clear();
+    for (auto& [type, list] : _types) list.clear();
+    while (Entity* e = _update.front()) {
+        const EntityPtr last = std::move(e->_held);  // may be the last reference
+        e->_scene = nullptr;
+        e->_classCounter = nullptr;
+        _update.erase(*e);
     }
     clearRecycledAll();
     if (graphics::atlas::AtlasData::_scene == this) graphics::atlas::AtlasData::_scene = nullptr;
@@ -84,9 +96,10 @@ int Scene::layerSort(int a, int b) const {
 
 void Scene::update() {
     // Membership changes wait for updateLists, so the walk sees a stable list;
-    // indices and held references keep it safe should a hook change it anyway.
-    for (size_t i = 0; i < _update.size(); ++i) {
-        EntityPtr e = _update[i];
+    // the walk and a held reference keep it safe should a hook change it anyway.
+    EntityList::Walk walk(_update);
+    while (Entity* at = walk.next()) {
+        const EntityPtr e = held(*at);
         if (e->active) {
             if (e->get_hasTween()) e->updateTweens();
             e->update();
@@ -107,14 +120,18 @@ void Scene::render() {
         const int layer = _layerList[li];
         auto shown = _layerDisplay.find(layer);
         if (shown != _layerDisplay.end() && !shown->second) continue;
-        // The layer's list is looked up afresh for every entity: a render hook
-        // may move entities between layers.
-        for (size_t i = 0;; ++i) {
-            auto list = _layers.find(layer);
-            if (list == _layers.end() || i >= list->second.size()) break;
-            EntityPtr e = list->second[i];
-            if (e->visible) e->render();
+        auto list = _layers.find(layer);
+        if (list == _layers.end()) continue;
+        {
+            // A render hook may move entities between layers: the walk follows.
+            EntityList::Walk walk(list->second);
+            while (Entity* at = walk.next()) {
+                if (!at->visible) continue;
+                const EntityPtr e = held(*at);
+                e->render();
+            }
         }
+        dropIfEmpty(_layers, layer);
     }
     if (hardware && AtlasData::active) {
         AtlasData::active->flush();
@@ -150,7 +167,7 @@ EntityPtr Scene::recycle(EntityPtr e) {
 }
 
 void Scene::removeAll() {
-    for (const EntityPtr& e : _update) _remove.push_back(e);
+    for (Entity* e : _update) _remove.push_back(held(*e));
 }
 
 EntityPtr Scene::addGraphic(GraphicPtr graphic, int layer, double x, double y) {
@@ -203,7 +220,7 @@ void Scene::clearRecycledAll() {
 void Scene::updateLists(bool shouldAdd) {
     // Removals. The queue's length is read again at every step: a hook may queue more.
     for (size_t i = 0; i < _remove.size(); ++i) {
-        EntityPtr e = _remove[i];
+        EntityPtr e = std::move(_remove[i]);  // the entry is done with: clearing it later touches nothing
         if (!e) continue;
         if (!e->_scene) {
             eraseFirst(_add, e);  // a pending addition is cancelled
@@ -216,15 +233,17 @@ void Scene::updateLists(bool shouldAdd) {
         removeRender(e);
         if (!e->_type.empty()) removeType(e);
         if (!e->_name.empty()) _entityNames.erase(e->_name);
+        e->_held = nullptr;  // the scene lets go last: the entity was in its lists until now
         if (e->autoClear && e->get_hasTween()) e->clearTweens();
     }
     _remove.clear();
 
     if (shouldAdd) {
         for (size_t i = 0; i < _add.size(); ++i) {
-            EntityPtr e = _add[i];
+            EntityPtr e = std::move(_add[i]);
             if (!e || e->_scene) continue;
             e->_scene = this;
+            e->_held = e;
             addUpdate(e);
             addRender(e);
             if (!e->_type.empty()) addType(e);
@@ -235,7 +254,7 @@ void Scene::updateLists(bool shouldAdd) {
     }
 
     for (size_t i = 0; i < _recycle.size(); ++i) {
-        EntityPtr e = _recycle[i];
+        EntityPtr e = std::move(_recycle[i]);
         // An entity already in a chain (its tail included) is not linked again:
         // that would close the chain into a loop.
         if (!e || e->_scene || e->_recycleNext || e->_recycleLinked) continue;
@@ -248,45 +267,58 @@ void Scene::updateLists(bool shouldAdd) {
 }
 
 void Scene::addUpdate(const EntityPtr& e) {
-    _update.push_back(e);
-    ++_classCount[e->get_class()];
+    if (_update.contains(*e)) return;
+    _update.pushBack(*e);
+    // A count's entry stays once made, so the entity can keep its address.
+    e->_classCounter = &_classCount[e->get_class()];
+    ++*e->_classCounter;
 }
 
 void Scene::removeUpdate(const EntityPtr& e) {
-    eraseFirst(_update, e);
-    --_classCount[e->get_class()];
+    if (!_update.contains(*e)) return;
+    _update.erase(*e);
+    --*e->_classCounter;
+    e->_classCounter = nullptr;
+}
+
+template <class Key>
+void Scene::dropIfEmpty(std::unordered_map<Key, EntityList>& lists, const Key& key) {
+    auto it = lists.find(key);
+    if (it != lists.end() && it->second.empty() && !it->second.walked()) lists.erase(it);
 }
 
 void Scene::addRender(const EntityPtr& e) {
     const int layer = e->_layer;
-    auto it = _layers.find(layer);
-    if (it == _layers.end()) {
-        it = _layers.emplace(layer, EntityList{}).first;
+    EntityList& list = _layers.try_emplace(layer, EntityList::Kind::Render).first->second;
+    if (list.empty()) {
         if (_layerList.empty()) _layerList.push_back(layer);
         else VNK::insertSortedKey(_layerList, layer, [this](int a, int b) { return layerSort(a, b); });
     }
-    it->second.push_back(e);
+    list.pushBack(*e);
 }
 
 void Scene::removeRender(const EntityPtr& e) {
-    const int layer = e->_layer;
-    auto it = _layers.find(layer);
-    if (it == _layers.end()) return;
-    eraseFirst(it->second, e);
-    if (it->second.empty()) {
+    // The entity's link names its list: the table is looked up only when the list empties.
+    EntityList* list = e->_links[size_t(EntityList::Kind::Render)].list;
+    if (!list) return;
+    list->erase(*e);
+    if (list->empty()) {
+        const int layer = e->_layer;
         auto at = std::find(_layerList.begin(), _layerList.end(), layer);
         if (at != _layerList.end()) _layerList.erase(at);
-        _layers.erase(it);
+        dropIfEmpty(_layers, layer);
     }
 }
 
-void Scene::addType(const EntityPtr& e) { _types[e->_type].push_front(e); }
+void Scene::addType(const EntityPtr& e) {
+    _types.try_emplace(e->_type, EntityList::Kind::Type).first->second.pushFront(*e);
+}
 
 void Scene::removeType(const EntityPtr& e) {
-    auto it = _types.find(e->_type);
-    if (it == _types.end()) return;
-    eraseFirst(it->second, e);
-    if (it->second.empty()) _types.erase(it);
+    EntityList* list = e->_links[size_t(EntityList::Kind::Type)].list;
+    if (!list) return;
+    list->erase(*e);
+    if (list->empty()) dropIfEmpty(_types, e->_type);
 }
 
 void Scene::registerName(const EntityPtr& e) { _entityNames[e->_name] = e; }
@@ -297,17 +329,15 @@ void Scene::unregisterName(const EntityPtr& e) { _entityNames.erase(e->_name); }
 
 bool Scene::bringToFront(const EntityPtr& e) {
     if (!e || e->_scene != this) return false;
-    EntityList& list = _layers[e->_layer];
-    eraseFirst(list, e);
-    list.push_front(e);
+    auto it = _layers.find(e->_layer);
+    if (it != _layers.end() && it->second.contains(*e)) it->second.pushFront(*e);
     return true;
 }
 
 bool Scene::sendToBack(const EntityPtr& e) {
     if (!e || e->_scene != this) return false;
-    EntityList& list = _layers[e->_layer];
-    eraseFirst(list, e);
-    list.push_back(e);
+    auto it = _layers.find(e->_layer);
+    if (it != _layers.end() && it->second.contains(*e)) it->second.pushBack(*e);
     return true;
 }
 
@@ -317,40 +347,49 @@ bool Scene::sendBackward(const EntityPtr& e) { return e && e->_scene == this; }
 
 bool Scene::isAtFront(const EntityPtr& e) const {
     if (!e) return false;
-    auto it = _layers.find(e->_layer);
-    return it != _layers.end() && !it->second.empty() && it->second.front() == e;
+    const EntityList* list = nonEmpty(_layers, e->_layer);
+    return list && list->front() == e.get();
 }
 
 bool Scene::isAtBack(const EntityPtr& e) const {
     if (!e) return false;
-    auto it = _layers.find(e->_layer);
-    return it != _layers.end() && !it->second.empty() && it->second.back() == e;
+    const EntityList* list = nonEmpty(_layers, e->_layer);
+    return list && list->back() == e.get();
 }
 
 // ---------------------------------------------------------------- collision queries
 
-EntityPtr Scene::collideRect(const std::string& type, double rX, double rY, double rWidth, double rHeight) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
-    const EntityList& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rX, rY, rWidth, rHeight)) return e;
+template <class Test, class Hit>
+void Scene::eachCollidable(const std::string& type, Test&& test, Hit&& hit) const {
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return;
+    EntityList::Walk walk(*list);
+    while (Entity* at = walk.next()) {
+        if (!at->collidable) continue;
+        EntityPtr e = held(*at);  // held while it is asked
+        if (test(*e) && !hit(std::move(e))) return;
     }
-    return nullptr;
+}
+
+EntityPtr Scene::collideRect(const std::string& type, double rX, double rY, double rWidth, double rHeight) {
+    EntityPtr found;
+    eachCollidable(
+        type, [&](Entity& e) { return e.collideRect(e.get_x(), e.get_y(), rX, rY, rWidth, rHeight); },
+        [&](EntityPtr e) {
+            found = std::move(e);
+            return false;
+        });
+    return found;
 }
 
 EntityPtr Scene::collidePoint(const std::string& type, double pX, double pY) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
-    const EntityList& list = it->second;
     EntityPtr result;
-    for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (e->collidable && e->collidePoint(e->get_x(), e->get_y(), pX, pY)) {
+    eachCollidable(
+        type, [&](Entity& e) { return e.collidePoint(e.get_x(), e.get_y(), pX, pY); },
+        [&](EntityPtr e) {
             if (!result || e->_layer < result->_layer) result = std::move(e);
-        }
-    }
+            return true;
+        });
     return result;
 }
 
@@ -438,44 +477,42 @@ EntityPtr Scene::collideLine(const std::string& type, int fromX, int fromY, int 
 
 void Scene::collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
                             EntityArray& into) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return;
-    const EntityList& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rX, rY, rWidth, rHeight))
+    eachCollidable(
+        type, [&](Entity& e) { return e.collideRect(e.get_x(), e.get_y(), rX, rY, rWidth, rHeight); },
+        [&](EntityPtr e) {
             into.push_back(std::move(e));
-    }
+            return true;
+        });
 }
 
 void Scene::collideCircleInto(const std::string& type, double circleX, double circleY, double radius,
                               EntityArray& into) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return;
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return;
     const double r2 = radius * radius;
-    for (const EntityPtr& e : it->second) {
+    EntityList::Walk walk(*list);
+    while (Entity* e = walk.next()) {
         const double dx = e->get_x() - circleX, dy = e->get_y() - circleY;
-        if (dx * dx + dy * dy < r2) into.push_back(e);
+        if (dx * dx + dy * dy < r2) into.push_back(held(*e));
     }
 }
 
 void Scene::collidePointInto(const std::string& type, double pX, double pY, EntityArray& into) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return;
-    const EntityList& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) {
-        EntityPtr e = list[i];
-        if (e->collidable && e->collidePoint(e->get_x(), e->get_y(), pX, pY)) into.push_back(std::move(e));
-    }
+    eachCollidable(
+        type, [&](Entity& e) { return e.collidePoint(e.get_x(), e.get_y(), pX, pY); },
+        [&](EntityPtr e) {
+            into.push_back(std::move(e));
+            return true;
+        });
 }
 
 // ---------------------------------------------------------------- nearest queries
 
 EntityPtr Scene::nearestToRect(const std::string& type, double x, double y, double width, double height) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return nullptr;
     return nearestBy(
-        it->second,
+        *list,
         [&](const Entity& n) {
             return squareRects(x, y, width, height, n.get_x() - n.originX, n.get_y() - n.originY, n.width, n.height);
         },
@@ -484,26 +521,26 @@ EntityPtr Scene::nearestToRect(const std::string& type, double x, double y, doub
 
 EntityPtr Scene::nearestToEntity(const std::string& type, const Entity& e, bool useHitboxes) {
     if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
-    return nearestBy(it->second, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY), anyEntity);
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return nullptr;
+    return nearestBy(*list, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY), anyEntity);
 }
 
 EntityPtr Scene::nearestToClass(const std::string& type, const Entity& e, const EntityClass& classType,
                                 bool useHitboxes) {
     if (useHitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
-    return nearestBy(it->second, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY),
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return nullptr;
+    return nearestBy(*list, squareDistanceTo(e.get_x() - e.originX, e.get_y() - e.originY),
                      [&classType](const Entity& n) { return classType.isInstance && classType.isInstance(n); });
 }
 
 EntityPtr Scene::nearestToPoint(const std::string& type, double x, double y, bool useHitboxes) {
-    auto it = _types.find(type);
-    if (it == _types.end()) return nullptr;
-    if (!useHitboxes) return nearestBy(it->second, squareDistanceTo(x, y), anyEntity);
+    const EntityList* list = nonEmpty(_types, type);
+    if (!list) return nullptr;
+    if (!useHitboxes) return nearestBy(*list, squareDistanceTo(x, y), anyEntity);
     return nearestBy(
-        it->second,
+        *list,
         [x, y](const Entity& n) {
             return squarePointRect(x, y, n.get_x() - n.originX, n.get_y() - n.originY, n.width, n.height);
         },
@@ -539,8 +576,8 @@ double Scene::squarePointRect(double px, double py, double rx, double ry, double
 int Scene::get_count() const { return int(_update.size()); }
 
 int Scene::typeCount(const std::string& type) const {
-    auto it = _types.find(type);
-    return it == _types.end() ? 0 : int(it->second.size());
+    const EntityList* list = nonEmpty(_types, type);
+    return list ? int(list->size()) : 0;
 }
 
 int Scene::classCount(const std::string& classPath) const {
@@ -549,35 +586,32 @@ int Scene::classCount(const std::string& classPath) const {
 }
 
 int Scene::layerCount(int layer) const {
-    auto it = _layers.find(layer);
-    return it == _layers.end() ? 0 : int(it->second.size());
+    const EntityList* list = nonEmpty(_layers, layer);
+    return list ? int(list->size()) : 0;
 }
 
-EntityPtr Scene::get_first() const { return _update.empty() ? nullptr : _update.front(); }
+EntityPtr Scene::get_first() const { return _update.empty() ? nullptr : held(*_update.front()); }
 
 int Scene::get_layers() const { return int(_layerList.size()); }
 
-const EntityList* Scene::entitiesForType(const std::string& type) const {
-    auto it = _types.find(type);
-    return it == _types.end() ? nullptr : &it->second;
-}
+const EntityList* Scene::entitiesForType(const std::string& type) const { return nonEmpty(_types, type); }
 
 EntityPtr Scene::classFirst(const EntityClass& cls) const {
     if (!cls.isInstance) return nullptr;
-    for (const EntityPtr& e : _update) {
-        if (cls.isInstance(*e)) return e;
+    for (Entity* e : _update) {
+        if (cls.isInstance(*e)) return held(*e);
     }
     return nullptr;
 }
 
 EntityPtr Scene::layerFirst(int layer) const {
-    auto it = _layers.find(layer);
-    return it == _layers.end() || it->second.empty() ? nullptr : it->second.front();
+    const EntityList* list = nonEmpty(_layers, layer);
+    return list ? held(*list->front()) : nullptr;
 }
 
 EntityPtr Scene::layerLast(int layer) const {
-    auto it = _layers.find(layer);
-    return it == _layers.end() || it->second.empty() ? nullptr : it->second.back();
+    const EntityList* list = nonEmpty(_layers, layer);
+    return list ? held(*list->back()) : nullptr;
 }
 
 EntityPtr Scene::get_farthest() const { return _layerList.empty() ? nullptr : layerLast(_layerList.back()); }
@@ -588,28 +622,34 @@ int Scene::get_layerFarthest() const { return _layerList.empty() ? 0 : _layerLis
 
 int Scene::get_layerNearest() const { return _layerList.empty() ? 0 : _layerList.front(); }
 
-int Scene::get_uniqueTypes() const { return int(_types.size()); }
+int Scene::get_uniqueTypes() const {
+    int n = 0;
+    for (const auto& [type, list] : _types) n += list.empty() ? 0 : 1;
+    return n;
+}
 
 void Scene::getType(const std::string& type, EntityArray& into) const {
-    auto it = _types.find(type);
-    if (it == _types.end()) return;
-    into.insert(into.end(), it->second.begin(), it->second.end());
+    if (const EntityList* list = nonEmpty(_types, type)) {
+        for (Entity* e : *list) into.push_back(held(*e));
+    }
 }
 
 void Scene::getClass(const EntityClass& cls, EntityArray& into) const {
     if (!cls.isInstance) return;
-    for (const EntityPtr& e : _update) {
-        if (cls.isInstance(*e)) into.push_back(e);
+    for (Entity* e : _update) {
+        if (cls.isInstance(*e)) into.push_back(held(*e));
     }
 }
 
 void Scene::getLayer(int layer, EntityArray& into) const {
-    auto it = _layers.find(layer);
-    if (it == _layers.end()) return;
-    into.insert(into.end(), it->second.begin(), it->second.end());
+    if (const EntityList* list = nonEmpty(_layers, layer)) {
+        for (Entity* e : *list) into.push_back(held(*e));
+    }
 }
 
-void Scene::getAll(EntityArray& into) const { into.insert(into.end(), _update.begin(), _update.end()); }
+void Scene::getAll(EntityArray& into) const {
+    for (Entity* e : _update) into.push_back(held(*e));
+}
 
 EntityPtr Scene::getInstance(const std::string& name) const {
     auto it = _entityNames.find(name);

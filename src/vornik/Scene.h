@@ -7,7 +7,6 @@
 //
 // Layers: higher numbers are drawn first and lie beneath lower ones.
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,14 +17,12 @@
 #include "platform/Display.h"
 #include "platform/geom.h"
 #include "vornik/Entity.h"
+#include "vornik/EntityList.h"
 #include "vornik/Graphic.h"
 #include "vornik/Mask.h"
 #include "vornik/Tweener.h"
 
 namespace vornik {
-
-/// A render list or a type list: walked from head to tail.
-using EntityList = std::deque<EntityPtr>;
 
 class Scene : public Tweener {
 public:
@@ -132,7 +129,7 @@ public:
     virtual int layerCount(int layer) const;
     virtual EntityPtr get_first() const;
     virtual int get_layers() const;
-    /// The type's list itself, or null.
+    /// The type's list itself (valid until the type's last member leaves it), or null.
     virtual const EntityList* entitiesForType(const std::string& type) const;
     virtual EntityPtr classFirst(const EntityClass& cls) const;
     virtual EntityPtr layerFirst(int layer) const;
@@ -168,18 +165,33 @@ public:
     std::string classPath() const override { return CLASS_PATH; }
     const MemberTable& members() const override;
 
+private:
+    /// The scene's own reference to one of its members (kept in the member
+    /// from joining to leaving; the lists only link the members).
+    static const EntityPtr& held(const Entity& e) { return e._held; }
+    /// Walks the collidable members of a type, each held while asked: hit(e) for
+    /// every e that test(*e) accepts, until hit returns false.
+    template <class Test, class Hit>
+    void eachCollidable(const std::string& type, Test&& test, Hit&& hit) const;
+    /// Drops the list of a layer or a type once it is empty and no walk is on it.
+    template <class Key>
+    static void dropIfEmpty(std::unordered_map<Key, EntityList>& lists, const Key& key);
+
+public:
     // --- the lists (read by entities and the console) ---
     EntityArray _add;
     EntityArray _remove;
     EntityArray _recycle;
     /// Every member, in the order it joined.
-    EntityList _update;
+    EntityList _update{EntityList::Kind::Update};
     /// The layer numbers in use, ordered by layerSort.
     std::vector<int> _layerList;
     std::unordered_map<int, bool> _layerDisplay;
+    /// Per layer in use, its render list. A list emptied while it was walked
+    /// stays (empty) until the walk ends; every query treats it as absent.
     std::unordered_map<int, EntityList> _layers;
     std::unordered_map<std::string, int> _classCount;
-    /// Per type, the member that joined last first.
+    /// Per type, the member that joined last first (an empty list as for layers).
     std::unordered_map<std::string, EntityList> _types;
     /// Per class, the head of the chain of recycled entities.
     std::unordered_map<std::string, EntityPtr> _recycled;
