@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
 #include "support/Boxes.h"
 #include "support/Window.h"

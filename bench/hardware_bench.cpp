@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
+#include "platform/geom.h"
 #include "platform/sdl/ListRenderer.h"
 #include "vornik/Engine.h"
 #include "vornik/Scene.h"

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/geom.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
 #include "vornik/VNK.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "vornik/VNK.h"
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tmx/TmxMap.h"

@@ -1,6 +1,9 @@
 #include "DemoScene.h"
 
+#include "platform/BitmapData.h"
+#include "platform/Display.h"
 #include "platform/Graphics.h"
+#include "platform/geom.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
 #include "vornik/graphics/Graphiclist.h"

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "vornik/VNK.h"
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tmx/TmxError.h"

@@ -68,7 +68,7 @@ Engine::~Engine() {
         if (VNK::screen && VNK::screen->sprite()->parent() == this) removeChild(*VNK::screen->sprite());
         VNK::engine = nullptr;
         VNK::stage = nullptr;
-        VNK::camera = &VNK::defaultCamera_;
+        VNK::useDefaultCamera();
     }
 }
 

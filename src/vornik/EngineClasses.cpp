@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapData.h"
 #include "platform/Sound.h"
 #include "platform/TextField.h"
+#include "platform/geom.h"
 #include "vornik/Classes.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"

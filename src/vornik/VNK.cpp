@@ -37,8 +37,11 @@ std::unique_ptr<Screen> VNK::screen;
 std::shared_ptr<platform::BitmapData> VNK::buffer;
 platform::Rectangle VNK::bounds;
 std::string VNK::defaultFont = "font/04B_03__.ttf";
-platform::Point VNK::defaultCamera_;
-platform::Point* VNK::camera = &VNK::defaultCamera_;
+namespace {
+/// The camera in use before any scene has become current.
+platform::Point defaultCamera;
+}  // namespace
+platform::Point* VNK::camera = &defaultCamera;
 std::shared_ptr<Tweener> VNK::tweener = std::make_shared<Tweener>();
 bool VNK::focused = false;
 double VNK::halfWidth = 0;
@@ -129,6 +132,8 @@ void VNK::setCamera(double x, double y) {
     camera->x = x;
     camera->y = y;
 }
+
+void VNK::useDefaultCamera() { camera = &defaultCamera; }
 
 void VNK::resetCamera() {
     camera->x = 0;

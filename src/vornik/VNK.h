@@ -9,9 +9,12 @@
 // Everything runs on the main thread. The scratch objects (point, point2,
 // rect, matrix, sprite, entity) may be overwritten by any call: use them
 // within one call and keep no reference.
+//
+// The platform types of the statics are only declared here: a file that
+// uses VNK::point or VNK::stage includes platform/geom.h or platform/Display.h.
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,17 +27,21 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BitmapData.h"
-#include "platform/Display.h"
-#include "platform/Event.h"
-#include "platform/Sound.h"
-#include "platform/geom.h"
-#include "vornik/Numbers.h"
 #include "vornik/Reflect.h"
 #include "vornik/RenderMode.h"
 #include "vornik/TweenType.h"
 #include "vornik/Version.h"
-#include "vornik/utils/Ease.h"
+
+namespace platform {
+class BitmapData;
+class Event;
+class Sprite;
+class Stage;
+struct Matrix;
+struct Point;
+struct Rectangle;
+struct SoundTransform;
+}  // namespace platform
 
 namespace vornik {
 
@@ -43,6 +50,7 @@ class Entity;
 class Scene;
 class Screen;
 class Tweener;
+struct TweenOptions;
 
 namespace debug {
 class Console;
@@ -51,17 +59,6 @@ namespace tweens::misc {
 class MultiVarTween;
 class Alarm;
 }  // namespace tweens::misc
-
-/// The options of VNK::tween. Every member is optional; `delay` is taken out
-/// (reset) by tween() when it starts the delay alarm.
-struct TweenOptions {
-    std::optional<double> delay;
-    std::optional<TweenType> type;
-    /// Called with the tween's "finish" event.
-    platform::Listener complete;
-    utils::EaseFunction ease;
-    std::shared_ptr<Tweener> tweener;
-};
 
 class VNK {
 public:
@@ -231,12 +228,13 @@ public:
     /// Tweener (an entity or a scene), else to VNK::tweener. With
     /// options->delay set, the delay is removed from options, an alarm of that
     /// delay starts the tween later (with a copy of values and options), and
-    /// null is returned.
+    /// null is returned. (TweenOptions: vornik/TweenOptions.h.)
     static std::shared_ptr<tweens::misc::MultiVarTween> tween(const std::shared_ptr<Reflectable>& object,
                                                               const Reflectable* values, double duration,
                                                               TweenOptions* options = nullptr);
     /// An alarm of delay seconds, added started to the tweener (VNK::tweener when null).
-    static std::shared_ptr<tweens::misc::Alarm> alarm(double delay, platform::Listener complete = nullptr,
+    static std::shared_ptr<tweens::misc::Alarm> alarm(double delay,
+                                                      std::function<void(platform::Event&)> complete = nullptr,
                                                       std::optional<TweenType> type = std::nullopt,
                                                       const std::shared_ptr<Tweener>& tweener = nullptr);
     /// from, from ± (skip + 1), ... up to to (included when landed on). A
@@ -393,6 +391,11 @@ public:
     /// Tweening it (VNK::tween) moves the statics, `rate` say.
     static const std::shared_ptr<Reflectable>& members();
 
+private:
+    friend class Engine;
+    /// Points camera back at the camera of load time, the one in use before any scene.
+    static void useDefaultCamera();
+
     /// The text or number form of any loggable value.
     static MemberValue toMemberValue(std::nullptr_t) { return std::monostate{}; }
     static MemberValue toMemberValue(bool v) { return v; }
@@ -411,11 +414,6 @@ public:
         if (!v) return std::monostate{};
         return toMemberValue(*v);
     }
-
-private:
-    friend class Engine;
-    /// The camera in use before any scene has become current.
-    static platform::Point defaultCamera_;
 };
 
 }  // namespace vornik

@@ -8,6 +8,7 @@
 
 #include "platform/Event.h"
 #include "vornik/Reflect.h"
+#include "vornik/TweenOptions.h"
 #include "vornik/TweenType.h"
 #include "vornik/Tweener.h"
 #include "vornik/tweens/misc/Alarm.h"

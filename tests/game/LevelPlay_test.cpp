@@ -15,6 +15,7 @@
 #include "game/PlayScene.h"
 #include "game/Player.h"
 #include "GameFixture.h"
+#include "platform/geom.h"
 #include "vornik/Engine.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Input.h"

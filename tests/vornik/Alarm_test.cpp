@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
 #include "platform/Sound.h"
 #include "platform/TextField.h"
+#include "platform/geom.h"
 #include "support/Listings.h"
 #include "support/Thrown.h"
 #include "vornik/Classes.h"

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapData.h"
+#include "platform/Display.h"
+#include "platform/Event.h"
 #include "platform/Headless.h"
 #include "platform/Lib.h"
+#include "platform/geom.h"
 #include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"

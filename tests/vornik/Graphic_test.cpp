@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Png.h"
 #include "graphics/atlas/AtlasFixtures.h"
+#include "platform/geom.h"
 #include "support/Thrown.h"
 #include "vornik/Graphic.h"
 #include "vornik/VNK.h"

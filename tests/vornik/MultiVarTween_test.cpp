@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
 #include "support/Thrown.h"
 #include "support/TweenClock.h"
 #include "vornik/Entity.h"

@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
+#include "platform/geom.h"
 #include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Screen.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
 #include "support/TweenClock.h"
 #include "vornik/TweenType.h"
 #include "vornik/Tweener.h"

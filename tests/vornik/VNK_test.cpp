@@ -12,13 +12,17 @@
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
 #include "platform/Png.h"
+#include "platform/Sound.h"
+#include "platform/geom.h"
 #include "support/Thrown.h"
 #include "vornik/Engine.h"
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
+#include "vornik/TweenOptions.h"
 #include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"

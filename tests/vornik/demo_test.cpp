@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
 #include "support/Boxes.h"
 #include "support/Golden.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
 #include "vornik/Scene.h"

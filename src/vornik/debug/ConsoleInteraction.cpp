@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/Display.h"
+#include "platform/geom.h"
 #include "vornik/Engine.h"
 #include "vornik/Numbers.h"
 #include "vornik/Scene.h"

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/BitmapData.h"
+#include "platform/Display.h"
 #include "platform/Lib.h"
+#include "platform/geom.h"
 #include "vornik/Engine.h"
 #include "vornik/Numbers.h"
 #include "vornik/Scene.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Event.h"
 #include "vornik/Engine.h"
 #include "vornik/Numbers.h"
 #include "vornik/Scene.h"

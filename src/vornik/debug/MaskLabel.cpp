@@ -1,5 +1,6 @@
 #include "vornik/debug/MaskLabel.h"
 
+#include "platform/Event.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
 

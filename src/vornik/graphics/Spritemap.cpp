@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/atlas/TileAtlas.h"

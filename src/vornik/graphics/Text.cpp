@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Font.h"
+#include "platform/geom.h"
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/MemberAccess.h"

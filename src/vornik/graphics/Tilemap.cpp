@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/Numbers.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"

@@ -5,6 +5,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Lib.h"
+#include "platform/geom.h"
 #include "vornik/Entity.h"
 #include "vornik/Numbers.h"
 #include "vornik/masks/Pixelmask.h"

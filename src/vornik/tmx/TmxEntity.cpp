@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BitmapData.h"
 #include "platform/geom.h"
 #include "vornik/Numbers.h"
 #include "vornik/VNK.h"

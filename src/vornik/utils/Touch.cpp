@@ -1,5 +1,6 @@
 #include "vornik/utils/Touch.h"
 
+#include "platform/geom.h"
 #include "vornik/VNK.h"
 
 namespace vornik::utils {

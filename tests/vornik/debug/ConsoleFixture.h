@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
+#include "platform/geom.h"
 #include "support/Boxes.h"
 #include "support/Window.h"
 #include "vornik/Engine.h"

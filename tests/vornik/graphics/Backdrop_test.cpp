@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
 #include "platform/Lib.h"
+#include "platform/geom.h"
 #include "support/Thrown.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Canvas.h"

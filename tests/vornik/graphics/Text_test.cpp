@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/VNK.h"
 
 using platform::TextFormat;

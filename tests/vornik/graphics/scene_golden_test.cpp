@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/BitmapData.h"
 #include "platform/Headless.h"
+#include "platform/geom.h"
 #include "platform/sdl/ListRenderer.h"
 #include "support/Golden.h"
 #include "vornik/Engine.h"

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Graphiclist.h"
 #include "vornik/masks/Circle.h"

@@ -5,6 +5,8 @@
 
 #include "../graphics/atlas/AtlasFixtures.h"
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Graphiclist.h"

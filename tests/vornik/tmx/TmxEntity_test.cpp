@@ -6,6 +6,8 @@
 
 #include "Documents.h"
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
 #include "support/Thrown.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Graphiclist.h"

@@ -10,6 +10,9 @@
 #include <set>
 #include <utility>
 
+#include "platform/BitmapData.h"
+#include "platform/Display.h"
+#include "platform/geom.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
 #include "vornik/VNK.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/geom.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Gesture.h"
 #include "vornik/utils/Input.h"
