@@ -116,9 +116,7 @@ void VNK::resizeStage(int w, int h) {
     resize(w, h);
 }
 
-bool VNK::get_fullscreen() {
-    return stage && stage->get_displayState() == platform::StageDisplayState::FULL_SCREEN;
-}
+bool VNK::get_fullscreen() { return stage && stage->get_displayState() == platform::StageDisplayState::FULL_SCREEN; }
 
 bool VNK::set_fullscreen(bool value) {
     if (!stage) throw std::logic_error("VNK::set_fullscreen needs the stage");

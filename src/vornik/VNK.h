@@ -291,8 +291,7 @@ public:
     // ---- Distances ----------------------------------------------------------
     static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
     static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
-    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
-                                double h2);
+    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
     static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
 
     // ---- Colours ------------------------------------------------------------
