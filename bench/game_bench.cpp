@@ -5,12 +5,17 @@
 //   BM_ArenaFrame/firing   four players walking and firing all the time:
 //                          up to twelve rockets, their smoke and explosions
 //   BM_ArenaFrame/idle     the same arena with nobody at the controls
-//   BM_EmptyFrame          the reference: the engine's frame of an empty
-//                          scene, window compositing included
+//   BM_EmptyFrame          the engine's frame of an empty scene, window
+//                          compositing included
+//   BM_WindowMemcpy        the reference: one memcpy of the 704 × 704
+//                          window's pixels (4 bytes each)
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "game/ApplicationMain.h"
 #include "game/PlayScene.h"
@@ -71,5 +76,16 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) app.frame(17);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowMemcpy(benchmark::State& state) {
+    const size_t bytes = size_t(704) * 704 * sizeof(uint32_t);
+    std::vector<uint32_t> from(bytes / 4, 0xFF333333u), to(bytes / 4, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -136,6 +136,7 @@ void Application::renderFrame() {
     const int w = stage_->stageWidth(), h = stage_->stageHeight();
     if (w > 0 && h > 0 && (w != window_->width() || h != window_->height()))
         window_ = std::make_unique<BitmapData>(w, h, false, 0xFF000000u | config_.background);
+    frame_.setBitmapQuads(backend_->scalesBitmaps());
     stage_->renderTo(frame_, *window_);
     backend_->present(frame_);
 }

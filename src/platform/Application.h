@@ -46,6 +46,10 @@ public:
     /// Shows a frame. A backend that cannot submit the list's quads to a
     /// renderer rasterises them into the list's base (DrawList::rasterize).
     virtual void present(DrawList& frame) = 0;
+    /// Whether the frames presented go to a renderer that scales bitmaps
+    /// itself: a bitmap shown plainly at a whole-number scale then enters
+    /// the frame as one quad instead of being enlarged in software.
+    virtual bool scalesBitmaps() const { return false; }
     /// Sleeps (or, for a fake clock, advances) until nowMs() >= ms.
     virtual void waitUntil(uint64_t ms) = 0;
     virtual void setFullscreen(bool) {}

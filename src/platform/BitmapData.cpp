@@ -57,6 +57,20 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
         throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
     if (!transparent) fillColor |= kAlpha;
     pixels_.assign(size_t(width) * size_t(height), fillColor);
+    knowOpacity((fillColor & kAlpha) == kAlpha);
+}
+
+bool BitmapData::opaque() const {
+    if (knownOpaque()) return true;
+    if (disposed()) return false;
+    if (opacityVersion_ == version_) return opaque_;
+    settle();
+    uint32_t all = kAlpha;
+    const uint32_t* p = pixels_.data();
+    for (int y = 0; y < height_ && all == kAlpha; ++y, p += width_)
+        for (int x = 0; x < width_; ++x) all &= p[x];
+    knowOpacity((all & kAlpha) == kAlpha);
+    return opaque_;
 }
 
 BitmapData::~BitmapData() = default;
@@ -65,27 +79,39 @@ uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (fillPending_) return fillColor_;
     return pixels_[size_t(y) * size_t(width_) + size_t(x)];
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    touch();
+    settle();
+    changed(true);
     uint32_t& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
     p = (p & kAlpha) | (rgb & 0xFFFFFF);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    touch();
+    settle();
+    changed((argb & kAlpha) == kAlpha);
     pixels_[size_t(y) * size_t(width_) + size_t(x)] = transparent_ ? argb : (argb | kAlpha);
 }
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     pixels::IRect r = clampTo(truncRect(rect), width_, height_);
     if (r.empty()) return;
-    touch();
     if (!transparent_) argb |= kAlpha;
+    const bool opaqueFill = (argb & kAlpha) == kAlpha;
+    changed(opaqueFill);
+    if (!opaqueFill) knowOpacity(false);
+    else if (r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_) knowOpacity(true);
+    if (r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_) {
+        fillColor_ = argb;
+        fillPending_ = true;
+        return;
+    }
+    settle();
     for (int y = r.y0; y < r.y1; ++y)
         std::fill_n(pixels_.data() + size_t(y) * size_t(width_) + size_t(r.x0), size_t(r.x1 - r.x0), argb);
 }
@@ -103,8 +129,18 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     const int origSx = s.x0, origSy = s.y0;
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
     if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
-    touch();
     const int n = s.x1 - s.x0, rows = s.y1 - s.y0;
+    // A merge keeps opaque pixels opaque; a copy brings the source's alpha.
+    const bool sourceOpaque = !alphaBitmap && source.knownOpaque();
+    const bool whole = dx == 0 && dy == 0 && n == width_ && rows == height_;
+    source.settle();
+    if (alphaBitmap) alphaBitmap->settle();
+    if (whole && !alphaBitmap && (!mergeAlpha || sourceOpaque))
+        fillPending_ = false;  // every pixel is replaced
+    else
+        settle();
+    changed(mergeAlpha || sourceOpaque);
+    if (sourceOpaque && whole) knowOpacity(true);
 
     // Copying within one bitmap: read from a snapshot of the source block.
     const uint32_t* src = source.pixels_.data() + size_t(s.y0) * size_t(source.width_) + size_t(s.x0);
@@ -142,7 +178,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         return;
     }
 
-    const bool plainCopy = !mergeAlpha || !source.transparent_;
+    const bool plainCopy = !mergeAlpha || sourceOpaque;
     if (!plainCopy) {
         pixels::blendRectOver(dst, size_t(width_), src, srcStride, n, rows);
         return;
@@ -174,7 +210,9 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
     pixels::IRect s = truncRect(srcRect);
     int dx = truncCoord(destPoint.x), dy = truncCoord(destPoint.y);
     if (!clipCopy(s, dx, dy, source.width_, source.height_, width_, height_)) return;
-    touch();
+    source.settle();
+    settle();
+    changed(ds != 24);
     // Row order that stays correct when source and destination overlap.
     const int rows = s.y1 - s.y0, n = s.x1 - s.x0;
     bool backwards = &source == this && (dy > s.y0 || (dy == s.y0 && dx > s.x0));
@@ -193,9 +231,10 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
     pixels::IRect r = clampTo(truncRect(rect), width_, height_);
     if (r.empty() || ct.isIdentity()) return;
-    touch();
     pixels::ChannelLut lut;
     lut.build(&ct);
+    settle();
+    changed(lut.a[255] == 255);
     for (int y = r.y0; y < r.y1; ++y) {
         uint32_t* p = pixels_.data() + size_t(y) * size_t(width_);
         for (int x = r.x0; x < r.x1; ++x) p[x] = transparent_ ? lut.apply(p[x]) : (lut.apply(p[x]) | kAlpha);
@@ -205,7 +244,8 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
 void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blend, const Rectangle* clip, bool smoothing) {
     if (disposed()) return;
-    touch();
+    settle();
+    changed(blend != BlendMode::ALPHA && blend != BlendMode::ERASE);
     source.drawInto(*this, matrix ? *matrix : Matrix(), colorTransform, blend, clip, smoothing);
 }
 
@@ -217,7 +257,8 @@ void BitmapData::drawInto(BitmapData& target, const Matrix& matrix, const ColorT
 void BitmapData::scroll(int dx, int dy) {
     if (disposed()) return;
     if (std::abs(int64_t(dx)) >= width_ || std::abs(int64_t(dy)) >= height_) return;
-    touch();
+    settle();
+    changed(true);
     int n = width_ - std::abs(dx);
     int sx = dx >= 0 ? 0 : -dx, tx = dx >= 0 ? dx : 0;
     int rows = height_ - std::abs(dy);
@@ -242,6 +283,7 @@ bool BitmapData::hitTestRect(const Point& firstPoint, uint32_t alphaThreshold, c
     if (disposed()) return false;
     Rectangle local(r.x - firstPoint.x, r.y - firstPoint.y, r.width, r.height);
     pixels::IRect a = clampTo(truncRect(local), width_, height_);
+    settle();
     for (int y = a.y0; y < a.y1; ++y)
         for (int x = a.x0; x < a.x1; ++x)
             if ((pixels_[size_t(y) * size_t(width_) + size_t(x)] >> 24) >= alphaThreshold) return true;
@@ -250,6 +292,7 @@ bool BitmapData::hitTestRect(const Point& firstPoint, uint32_t alphaThreshold, c
 
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    settle();
     for (int y = 0; y < height_; ++y) {
         const uint32_t* p = pixels_.data() + size_t(y) * size_t(width_);
         for (int x = 0; x < width_; ++x) {
@@ -272,11 +315,15 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
         return b;
     }
     auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    settle();
     b->pixels_ = pixels_;
+    b->touch();
+    if (opacityVersion_ == version_) b->knowOpacity(opaque_);
     return b;
 }
 
 void BitmapData::dispose() {
+    fillPending_ = false;
     touch();
     std::vector<uint32_t>().swap(pixels_);
     width_ = 0;

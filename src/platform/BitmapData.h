@@ -5,6 +5,7 @@
 // An opaque bitmap keeps every alpha at 0xFF. After dispose() every operation
 // is a harmless no-op: reads give 0, sizes are 0.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -94,10 +95,36 @@ public:
     /// Row-major pixels; empty after dispose. Asking for writable pixels
     /// counts as a change (see version()).
     uint32_t* data() {
+        settle();
         touch();
         return pixels_.data();
     }
-    const uint32_t* data() const { return pixels_.data(); }
+    const uint32_t* data() const {
+        settle();
+        return pixels_.data();
+    }
+
+    /// Writable pixels for compositing with `blend` only; a change, like
+    /// data(), after which a bitmap known to be opaque stays known so (every
+    /// blend mode but ALPHA and ERASE keeps an opaque pixel opaque).
+    uint32_t* compositeData(BlendMode blend) {
+        settle();
+        changed(blend != BlendMode::ALPHA && blend != BlendMode::ERASE);
+        return pixels_.data();
+    }
+
+    /// Whether every pixel is known to be opaque without reading them:
+    /// always for an opaque bitmap; for a transparent one after it was made,
+    /// wholly filled or wholly copied over with opaque pixels, or after
+    /// opaque() found it so, for as long as only changes that keep alpha at
+    /// 0xFF follow (opaque fills and copies, merges, compositing other than
+    /// ALPHA and ERASE). Never for a disposed bitmap.
+    bool knownOpaque() const {
+        return !disposed() && (!transparent_ || (opacityVersion_ == version_ && opaque_));
+    }
+    /// Whether every pixel is opaque: knownOpaque(), or else read from the
+    /// pixels, at most once per change.
+    bool opaque() const;
 
     /// A number that no other bitmap of the process has: renderers key the
     /// textures they keep for a bitmap by it.
@@ -111,13 +138,38 @@ public:
 
 private:
     void touch() { ++version_; }
+    /// Writes a pending fill of the whole bitmap. A fill of the whole bitmap
+    /// waits until the pixels are next used, so that a copy that covers them
+    /// all (a screen's background under an opaque floor) spares it.
+    void settle() const {
+        if (fillPending_) {
+            std::fill(pixels_.begin(), pixels_.end(), fillColor_);
+            fillPending_ = false;
+        }
+    }
+    /// A change of the pixels (touch) after which a bitmap known to be
+    /// opaque stays known so when keepsOpaque.
+    void changed(bool keepsOpaque) {
+        const bool was = knownOpaque();
+        touch();
+        if (was && keepsOpaque) knowOpacity(true);
+    }
+    void knowOpacity(bool opaque) const {
+        opaque_ = opaque;
+        opacityVersion_ = version_;
+    }
 
     int width_;
     int height_;
     bool transparent_;
-    std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool fillPending_ = false;
+    uint32_t fillColor_ = 0;
     uint64_t id_;
     uint64_t version_ = 0;
+    /// Whether every pixel is opaque, as known at version opacityVersion_.
+    mutable bool opaque_ = false;
+    mutable uint64_t opacityVersion_ = ~uint64_t(0);
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -489,15 +489,52 @@ Rectangle Bitmap::contentBounds() const {
     return bitmapData->rect();
 }
 
-void Bitmap::renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
-                           const Rectangle* clip, bool smooth) const {
-    if (!bitmapData || bitmapData->disposed()) return;
+Matrix Bitmap::snapped(const Matrix& matrix) const {
     Matrix m = matrix;
     if (pixelSnapping != PixelSnapping::NEVER && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
         m.tx = std::floor(m.tx + 0.5);
         m.ty = std::floor(m.ty + 0.5);
     }
-    blitBitmap(target, *bitmapData, m, ct, blend, clip, smoothing || smooth);
+    return m;
+}
+
+void Bitmap::renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                           const Rectangle* clip, bool smooth) const {
+    if (!bitmapData || bitmapData->disposed()) return;
+    blitBitmap(target, *bitmapData, snapped(matrix), ct, blend, clip, smoothing || smooth);
+}
+
+void Bitmap::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
+                             BlendMode blend, const Rectangle* clip, bool smooth) const {
+    if (!bitmapData || bitmapData->disposed()) return;
+    const Matrix m = snapped(matrix);
+    auto whole = [](double v) { return std::isfinite(v) && std::floor(v) == v; };
+    const bool plain = !ct && (blend == BlendMode::NORMAL || blend == BlendMode::LAYER) && !smoothing && !smooth &&
+                       m.b == 0 && m.c == 0 && m.a >= 1 && m.d >= 1 && whole(m.a) && whole(m.d) && whole(m.tx) &&
+                       whole(m.ty);
+    if (!plain) {
+        DisplayObject::renderContentTo(target, matrix, ct, blend, clip, smooth);
+        return;
+    }
+    if (target.takesBitmapQuads()) {
+        *target.beginQuads(bitmapData, BlendMode::NORMAL, false, clip, 1) = DrawQuad{bitmapData->rect(), m};
+        target.endQuads();
+        return;
+    }
+    if (!bitmapData->knownOpaque()) {
+        blitBitmap(target.pixels(), *bitmapData, m, nullptr, blend, clip, false);
+        return;
+    }
+    // The pixels the bitmap covers: whole ones, those whose centres the clip admits.
+    Rectangle area(m.tx, m.ty, m.a * bitmapData->width(), m.d * bitmapData->height());
+    if (clip) {
+        const double x0 = std::ceil(clip->x - 0.5), y0 = std::ceil(clip->y - 0.5);
+        const double x1 = std::ceil(clip->right() - 0.5), y1 = std::ceil(clip->bottom() - 0.5);
+        area = area.intersection(Rectangle(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)));
+    }
+    const bool known = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
+                       std::isfinite(area.height) && !area.isEmpty();
+    blitBitmap(known ? target.pixelsCovering(area) : target.pixels(), *bitmapData, m, nullptr, blend, clip, false);
 }
 
 // -------------------------------------------------------------------- Stage

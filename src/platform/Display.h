@@ -222,7 +222,17 @@ public:
     /// bitmap lands on whole pixels.
     void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
                        const Rectangle* clip, bool smoothing) const override;
+    /// A bitmap shown plainly (no colour transform, normal blending, no
+    /// smoothing) enlarged by whole numbers onto whole pixels goes to a draw
+    /// list that takes such bitmaps as one quad; drawn in software, an
+    /// opaque one spares the background below it.
+    void renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                         const Rectangle* clip, bool smoothing) const override;
     bool isInteractive() const override { return false; }
+
+private:
+    /// The matrix as drawn: snapped to whole pixels when asked.
+    Matrix snapped(const Matrix& matrix) const;
 };
 
 enum class StageAlign { TOP_LEFT, TOP, TOP_RIGHT, LEFT, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT, CENTER };

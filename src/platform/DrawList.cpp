@@ -42,7 +42,7 @@ void drawQuads(BitmapData& target, const BitmapData& texture, const DrawQuad* qu
 void DrawList::begin(BitmapData& base, uint32_t background) {
     base_ = &base;
     background_ = background & 0xFFFFFF;
-    base.fillRect(base.rect(), 0xFF000000u | background_);
+    backgroundPending_ = true;
     baseDrawn_ = false;
     rasterized_ = false;
     verticesBuilt_ = false;
@@ -53,9 +53,39 @@ void DrawList::begin(BitmapData& base, uint32_t background) {
     usedOverlays_ = 0;
 }
 
+void DrawList::fillBackground(const Rectangle* covered) {
+    if (!backgroundPending_) return;
+    backgroundPending_ = false;
+    BitmapData& b = *base_;
+    const uint32_t colour = 0xFF000000u | background_;
+    if (!covered) {
+        b.fillRect(b.rect(), colour);
+        return;
+    }
+    const double w = b.width(), h = b.height();
+    const double x0 = std::clamp(covered->x, 0.0, w), x1 = std::clamp(covered->right(), x0, w);
+    const double y0 = std::clamp(covered->y, 0.0, h), y1 = std::clamp(covered->bottom(), y0, h);
+    b.fillRect(Rectangle(0, 0, w, y0), colour);
+    b.fillRect(Rectangle(0, y1, w, h - y1), colour);
+    b.fillRect(Rectangle(0, y0, x0, y1 - y0), colour);
+    b.fillRect(Rectangle(x1, y0, w - x1, y1 - y0), colour);
+}
+
+BitmapData& DrawList::canvasCovering(const Rectangle& area) {
+    if (commands_.size() == canvasMark_ && current_ == base_) {
+        fillBackground(&area);
+        baseDrawn_ = true;
+        return *base_;
+    }
+    return canvas();
+}
+
 BitmapData& DrawList::canvas() {
     if (commands_.size() == canvasMark_) {
-        if (current_ == base_) baseDrawn_ = true;
+        if (current_ == base_) {
+            fillBackground(nullptr);
+            baseDrawn_ = true;
+        }
         return *current_;
     }
     // Quads were drawn since the current canvas was opened: what comes now
@@ -129,6 +159,7 @@ const std::vector<int>& DrawList::indices() {
 BitmapData& DrawList::rasterize() {
     if (!rasterized_) {
         rasterized_ = true;
+        fillBackground(nullptr);
         for (const DrawCommand& c : commands_)
             drawQuads(*base_, *c.texture, quads_.data() + c.first, c.count, c.blend, c.smooth,
                       c.clipped ? &c.clip : nullptr);
@@ -141,6 +172,10 @@ BitmapData& DrawList::rasterize() {
 Rectangle RenderTarget::rect() { return bitmap_ ? bitmap_->rect() : list_->base().rect(); }
 
 BitmapData& RenderTarget::pixels() { return bitmap_ ? *bitmap_ : list_->canvas(); }
+
+BitmapData& RenderTarget::pixelsCovering(const Rectangle& area) {
+    return bitmap_ ? *bitmap_ : list_->canvasCovering(area);
+}
 
 DrawQuad* RenderTarget::beginQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth,
                                    const Rectangle* clip, int count) {

@@ -62,13 +62,24 @@ public:
     DrawList& operator=(const DrawList&) = delete;
 
     /// Starts a frame whose software content goes into base (kept alive by
-    /// the caller until the next begin), first filled with the opaque
-    /// background colour 0xRRGGBB.
+    /// the caller until the next begin), on the opaque background colour
+    /// 0xRRGGBB: the base is filled with it when software drawing first goes
+    /// into it, or by rasterize().
     void begin(BitmapData& base, uint32_t background);
 
     /// Where software drawing goes now: the base until the first quad; after
     /// quads, a transparent overlay drawn at this point of the list.
     BitmapData& canvas();
+    /// canvas(), for drawing that covers area (whole target pixels) with
+    /// opaque pixels: when it is the first drawing into the base, the
+    /// background is filled around the area only.
+    BitmapData& canvasCovering(const Rectangle& area);
+
+    /// Whether bitmaps shown plainly at a whole-number scale go into the
+    /// list as quads, for a renderer to scale, rather than being drawn into
+    /// the canvas. The application sets it from its backend.
+    bool bitmapQuads() const { return bitmapQuads_; }
+    void setBitmapQuads(bool on) { bitmapQuads_ = on; }
 
     /// Room for count quads of texture drawn with the state: the caller
     /// fills every one. They join the last command when it has the same
@@ -98,9 +109,15 @@ public:
     BitmapData& rasterize();
 
 private:
+    /// Fills the base with the background unless done already this frame,
+    /// around the covered area only when one is given.
+    void fillBackground(const Rectangle* covered);
+
     BitmapData* base_ = nullptr;
     uint32_t background_ = 0;
     bool baseDrawn_ = false;
+    bool backgroundPending_ = false;
+    bool bitmapQuads_ = false;
     bool rasterized_ = false;
     bool verticesBuilt_ = false;
     /// The bitmap software content goes into, and the number of commands when it was opened.
@@ -126,6 +143,12 @@ public:
     Rectangle rect();
     /// The bitmap software drawing goes into now.
     BitmapData& pixels();
+    /// pixels(), for drawing that covers area (whole target pixels) with
+    /// opaque pixels (see DrawList::canvasCovering).
+    BitmapData& pixelsCovering(const Rectangle& area);
+    /// Whether plain whole-number enlargements of bitmaps go in as quads
+    /// (see DrawList::bitmapQuads).
+    bool takesBitmapQuads() const { return list_ && list_->bitmapQuads(); }
     /// Room for count quads (see DrawList::addQuads); endQuads() must follow
     /// once they are filled, before anything else is drawn.
     DrawQuad* beginQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth,

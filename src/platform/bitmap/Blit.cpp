@@ -141,6 +141,8 @@ struct Sampler {
     const uint32_t* px;
     int w, h;
     int stride;
+    /// Every pixel is known to be opaque.
+    bool opaque = false;
 
     uint32_t nearest(double u, double v) const {
         int x = std::clamp(int(std::floor(u)), 0, w - 1);
@@ -248,7 +250,7 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
     const bool normal = blend == BlendMode::NORMAL || blend == BlendMode::LAYER;
     pixels::Scratch& scr = pixels::scratch();
     const uint32_t* spx = source.px;
-    uint32_t* tpx = target.data();
+    uint32_t* tpx = target.compositeData(blend);
 
     // Pure translation: whole pixel offsets (a fractional offset rounds to
     // the nearest pixel centre; with smoothing only whole offsets qualify).
@@ -299,6 +301,29 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
         bool doubling = n >= 2;
         for (int i = 0; doubling && i < n; ++i) doubling = c[i] == c[0] + (i + phase) / 2;
         int gathered = -1;
+        if (plain && source.opaque) {
+            // Known opaque: each source row is gathered straight into the
+            // first target row that shows it, and copied from there.
+            const uint32_t* shown = nullptr;
+            for (int y = area.y0; y < area.y1; ++y) {
+                double v = (y + 0.5 - m.ty) / m.d;
+                if (!(v >= 0 && v < sh)) continue;
+                int sy = std::min(int(v), sh - 1);
+                uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(first);
+                if (sy == gathered) {
+                    std::memcpy(d, shown, size_t(n) * 4);
+                    continue;
+                }
+                const uint32_t* s = spx + size_t(sy) * stride;
+                if (doubling)
+                    gatherDoubled(d, s + c[0], n, phase);
+                else
+                    for (int i = 0; i < n; ++i) d[i] = s[c[i]];
+                gathered = sy;
+                shown = d;
+            }
+            return;
+        }
         for (int y = area.y0; y < area.y1; ++y) {
             double v = (y + 0.5 - m.ty) / m.d;
             if (!(v >= 0 && v < sh)) continue;
@@ -403,7 +428,7 @@ void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int 
         from = copy.get();
     }
     const Sampler view{from->data() + size_t(y0) * size_t(from->width()) + size_t(x0), x1 - x0, y1 - y0,
-                       from->width()};
+                       from->width(), from->knownOpaque()};
     blitImpl(target, view, m, colorTransform, blend, clip, smoothing, alpha);
 }
 
@@ -441,7 +466,7 @@ void compositeCoverage(BitmapData& target, const CoverageMask& mask, uint32_t ar
     uint32_t ca = c >> 24, rgb = c & 0xFFFFFF;
     if (ca == 0 && blend != BlendMode::ALPHA) return;
     uint32_t* row = pixels::scratch().rowOf(target.width());
-    uint32_t* tpx = target.data();
+    uint32_t* tpx = target.compositeData(blend);
     const int tw = target.width();
     const bool opaqueTarget = !target.transparent();
     forEachCoveredRun(target, mask, clip, [&](int x, int y, const uint8_t* cov, int n) {
@@ -473,7 +498,7 @@ void compositeCoveragePattern(BitmapData& target, const CoverageMask& mask, cons
     Sampler sampler{pattern.data(), pattern.width(), pattern.height(), pattern.width()};
     const int pw = pattern.width(), ph = pattern.height();
     uint32_t* row = pixels::scratch().rowOf(target.width());
-    uint32_t* tpx = target.data();
+    uint32_t* tpx = target.compositeData(blend);
     const int tw = target.width();
     const bool opaqueTarget = !target.transparent();
     forEachCoveredRun(target, mask, clip, [&](int x, int y, const uint8_t* cov, int n) {

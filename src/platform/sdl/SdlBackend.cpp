@@ -66,7 +66,7 @@ void SdlBackend::open(const WindowConfig& config) {
         touchScreen = touchScreen || SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT;
     Multitouch::setSupportsTouchEvents(touchScreen);
 
-    if (!hasRealDisplay()) return;  // nothing to show: frames stay in the window bitmap
+    if (!hasRealDisplay() && !rendererAlways_) return;  // nothing to show: frames stay in the window bitmap
     // The loop paces frames by the clock and polls timers between them, so
     // presenting must not block on the vertical blank.
     Uint32 rflags = config.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
@@ -79,7 +79,8 @@ void SdlBackend::open(const WindowConfig& config) {
     }
     list_ = std::make_unique<ListRenderer>(renderer_);
     SDL_RendererInfo info;
-    rasterise_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rasterise_ = !rendererAlways_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlBackend::present(DrawList& frame) {

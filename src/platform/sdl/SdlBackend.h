@@ -40,6 +40,7 @@ public:
     bool pump(Application& app) override;
     void present(DrawList& frame) override;
     void waitUntil(uint64_t ms) override;
+    bool scalesBitmaps() const override { return list_ && !rasterise_; }
     void setFullscreen(bool on) override;
     void showError(const std::string& caption, const std::string& message) override;
     /// SDL's clipboard (the system's, where the video driver has one).
@@ -51,6 +52,13 @@ public:
     void useFixedClock();
     /// Feeds the script's input before each frame (not owned; null for none).
     void setInputScript(InputScript* script) { script_ = script; }
+    /// Before open(): makes a renderer also without a real display and
+    /// submits every frame's draw list to it, SDL's software renderer
+    /// included, so that tests run the renderer path headless.
+    void useRendererAlways() { rendererAlways_ = true; }
+    /// The draw-list renderer (null without a renderer): its figures
+    /// describe the last frame shown.
+    const ListRenderer* listRenderer() const { return list_.get(); }
 
 private:
     void handle(const SDL_Event& e, Application& app);
@@ -66,6 +74,7 @@ private:
     int logicalW_ = 0, logicalH_ = 0;
     bool surfaceOnly_ = false;  // a real display on which no renderer could be made
     bool rasterise_ = false;    // SDL's software renderer: the platform's blitter draws faster
+    bool rendererAlways_ = false;
     Application* app_ = nullptr;  // during pump, for the gamepad events
     GamepadRouter pads_;
     std::vector<std::pair<int32_t, SDL_GameController*>> controllers_;

@@ -53,7 +53,8 @@ void Canvas::render(BitmapData& target, const Point& point, const Point& camera)
                 if (sx == 1 && sy == 1 && !_tint) {
                     _rect.width = buffer.width();
                     _rect.height = buffer.height();
-                    target.copyPixels(buffer, _rect, _point, nullptr, nullptr, true);
+                    // An opaque buffer (a floor, a backdrop) is copied, not merged.
+                    target.copyPixels(buffer, _rect, _point, nullptr, nullptr, !buffer.opaque());
                 } else {
                     const int w = toInt(buffer.width() * sx);
                     const int h = toInt(buffer.height() * sy);
@@ -72,7 +73,7 @@ void Canvas::render(BitmapData& target, const Point& point, const Point& camera)
                             _matrix.setTo(sx, 0, 0, sy, 0, 0);
                             mid->draw(buffer, &_matrix, _tint, platform::BlendMode::NORMAL, nullptr, true);
                         }
-                        target.copyPixels(*mid, _rect, _point, nullptr, nullptr, true);
+                        target.copyPixels(*mid, _rect, _point, nullptr, nullptr, !mid->opaque());
                     }
                 }
             } else {

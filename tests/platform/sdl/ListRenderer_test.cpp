@@ -123,8 +123,7 @@ TEST_F(ListPictures, StretchedTilesMeetWithoutSeams) {
 }
 
 TEST_F(ListPictures, SoftwareBaseAndOverlaysInOrder) {
-    base.fillRect(Rectangle(0, 0, 4, 4), 0xFF00FF00u);
-    list.canvas();  // the software picture below the quads
+    list.canvas().fillRect(Rectangle(0, 0, 4, 4), 0xFF00FF00u);  // the software picture below the quads
     quad(quadTexture(), {Rectangle(0, 0, 2, 2), Matrix(2, 0, 0, 2, 2, 2)});
     list.canvas().fillRect(Rectangle(3, 3, 1, 1), 0xFFFFFF00u);  // above them
     const BitmapData& p = drawBoth();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,4 +108,49 @@ TEST_F(SdlEvents, CopiedTextGoesToSdlsClipboard) {
     EXPECT_STREQ(text, "Mem: 1.23MB");
     SDL_free(text);
     EXPECT_EQ(System::getClipboard(), "Mem: 1.23MB");
+}
+
+TEST(SdlRendererPath, AScaledScreenIsUploadedAtItsOwnSizeAndShownAsInSoftware) {
+    sdl::Session session;
+    auto backend = std::make_unique<sdl::SdlBackend>();
+    sdl::SdlBackend& sdlBackend = *backend;
+    sdlBackend.useRendererAlways();  // SDL's software renderer on the dummy driver
+    WindowConfig window;
+    window.width = window.height = 704;
+    window.background = 0x333333;
+    Application app(std::move(backend), window);
+    app.start({});
+    ASSERT_NE(sdlBackend.listRenderer(), nullptr) << SDL_GetError();
+
+    // The game's window: a 352 x 352 screen bitmap, opaque, shown at scale 2
+    // in the 704 x 704 window, redrawn every frame.
+    auto screen = std::make_shared<BitmapData>(352, 352, true, 0);
+    auto view = std::make_shared<Sprite>();
+    view->addChild(std::make_shared<Bitmap>(screen, PixelSnapping::NEVER, false));
+    view->set_scaleX(2);
+    view->set_scaleY(2);
+    app.stage().root().addChild(view);
+    auto expectAsInSoftware = [&] {
+        BitmapData software(704, 704, false, 0);
+        app.stage().renderTo(software);
+        const BitmapData& shown = app.windowBitmap();
+        ASSERT_EQ(shown.width(), 704);
+        EXPECT_EQ(std::memcmp(shown.data(), software.data(), 704 * 704 * 4), 0);
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        screen->fillRect(screen->rect(), 0xFF203040u + uint32_t(frame));
+        screen->fillRect(Rectangle(10 * frame, 5, 40, 30), 0x80FF8000u);
+        app.frame();
+        EXPECT_EQ(sdlBackend.listRenderer()->uploadedBytes(), 352 * 352 * 4) << "frame " << frame;
+        expectAsInSoftware();
+    }
+
+    // Drawing over it in window pixels (a console, a text field) comes after it.
+    auto over = std::make_shared<Sprite>();
+    over->graphics().beginFill(0xFFFFFF, 0.5);
+    over->graphics().drawRect(100, 100, 300, 20);
+    app.stage().root().addChild(over);
+    app.frame();
+    expectAsInSoftware();
+    EXPECT_NE(app.windowBitmap().getPixel32(120, 110), 0xFF203042u);
 }
