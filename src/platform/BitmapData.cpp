@@ -325,7 +325,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 void BitmapData::dispose() {
     fillPending_ = false;
     touch();
-    std::vector<uint32_t>().swap(pixels_);
+    decltype(pixels_)().swap(pixels_);
     width_ = 0;
     height_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,21 @@
 namespace platform {
 
 class BitmapData;
+
+/// Allocates pixels on cache-line boundaries: rows whose width is a multiple
+/// of 16 pixels start on a line, so that wide stores fill whole lines.
+template <class T>
+struct LineAligned {
+    using value_type = T;
+    static constexpr std::align_val_t kAlign{64};
+    LineAligned() = default;
+    template <class U>
+    LineAligned(const LineAligned<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+    template <class U>
+    bool operator==(const LineAligned<U>&) const { return true; }
+};
 
 /// Anything BitmapData::draw can render: a bitmap, or a display object
 /// (Bitmap, Sprite, text field) with its children.
@@ -162,7 +178,7 @@ private:
     int width_;
     int height_;
     bool transparent_;
-    mutable std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t, LineAligned<uint32_t>> pixels_;
     mutable bool fillPending_ = false;
     uint32_t fillColor_ = 0;
     uint64_t id_;

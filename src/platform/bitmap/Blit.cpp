@@ -191,13 +191,15 @@ struct Sampler {
 inline bool isWhole(double v) { return std::floor(v) == v; }
 
 // Writes n target pixels from source pixels that each repeat twice
-// (after a single first pixel when phase is 1); returns the AND of the
-// pixels, whose alpha tells whether the row is opaque.
-uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase) {
+// (after a single first pixel when phase is 1), into row and, when given,
+// into twin as well; returns the AND of the pixels, whose alpha tells
+// whether the row is opaque.
+uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase, uint32_t* twin = nullptr) {
     uint32_t all = 0xFFFFFFFFu;
     int i = 0;
     if (phase == 1) {
         row[0] = *s++;
+        if (twin) twin[0] = row[0];
         all &= row[0];
         i = 1;
     }
@@ -205,8 +207,13 @@ uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase) {
     __m128i acc = _mm_set1_epi32(-1);
     for (; i + 8 <= n; i += 8, s += 4) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_unpacklo_epi32(v, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), _mm_unpackhi_epi32(v, v));
+        const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), hi);
+        if (twin) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + i + 4), hi);
+        }
         acc = _mm_and_si128(acc, v);
     }
     alignas(16) uint32_t lanes[4];
@@ -215,6 +222,7 @@ uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase) {
 #endif
     for (int k = 0; i < n; ++i, ++k) {
         row[i] = s[k / 2];
+        if (twin) twin[i] = row[i];
         all &= row[i];
     }
     return all;
@@ -315,12 +323,17 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
                     continue;
                 }
                 const uint32_t* s = spx + size_t(sy) * stride;
-                if (doubling)
-                    gatherDoubled(d, s + c[0], n, phase);
-                else
-                    for (int i = 0; i < n; ++i) d[i] = s[c[i]];
                 gathered = sy;
                 shown = d;
+                if (doubling) {
+                    // The next row, when it shows the same source row, is written alongside.
+                    const double v2 = (y + 1.5 - m.ty) / m.d;
+                    const bool twin = y + 1 < area.y1 && v2 >= 0 && v2 < sh && std::min(int(v2), sh - 1) == sy;
+                    gatherDoubled(d, s + c[0], n, phase, twin ? d + tw : nullptr);
+                    if (twin) ++y;
+                } else {
+                    for (int i = 0; i < n; ++i) d[i] = s[c[i]];
+                }
             }
             return;
         }
