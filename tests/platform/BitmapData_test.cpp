@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "platform/BitmapData.h"
 #include "platform/Blit.h"
@@ -504,4 +505,75 @@ TEST(BitmapData, TransformedDrawGolden) {
     Matrix n(-1, 0, 0, 1, 12, 0);
     target.draw(src, &n, nullptr, BlendMode::ADD);
     EXPECT_TRUE(testsupport::matchesGolden(target, "bitmap/transformed_draw", 1));
+}
+
+TEST(BitmapData, OpacityIsKnownThroughChangesThatKeepItAndForgottenByOthers) {
+    struct Step {
+        const char* what;
+        std::function<void(BitmapData&)> change;
+        bool known;
+    };
+    const auto opaqueSource = std::make_shared<BitmapData>(8, 8, true, 0xFF102030u);
+    const auto halfSource = std::make_shared<BitmapData>(8, 8, true, 0x80102030u);
+    const std::vector<Step> steps = {
+        {"an opaque fill of the whole bitmap", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
+        {"an opaque fill of a part", [](BitmapData& b) { b.fillRect(Rectangle(1, 1, 2, 2), 0xFF000000u); }, true},
+        {"a merge of translucent pixels", [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 4, 4), Point(2, 2), nullptr, nullptr, true); }, true},
+        {"compositing with ADD", [&](BitmapData& b) { b.draw(*halfSource, nullptr, nullptr, BlendMode::ADD); }, true},
+        {"an opaque pixel", [](BitmapData& b) { b.setPixel32(0, 0, 0xFF000000u); }, true},
+        {"scrolling", [](BitmapData& b) { b.scroll(1, 1); }, true},
+        {"a translucent pixel", [](BitmapData& b) { b.setPixel32(0, 0, 0x10000000u); }, false},
+        {"a copy of a whole opaque picture", [&](BitmapData& b) { b.copyPixels(*opaqueSource, opaqueSource->rect(), Point(0, 0)); }, true},
+        {"a copy of translucent pixels", [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 1, 1), Point(0, 0)); }, false},
+        {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
+        {"compositing with ERASE", [&](BitmapData& b) { b.draw(*halfSource, nullptr, nullptr, BlendMode::ERASE); }, false},
+        {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
+        {"an alpha-halving colour transform", [](BitmapData& b) { b.colorTransform(b.rect(), ColorTransform(1, 1, 1, 0.5)); }, false},
+        {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
+        {"writable pixels", [](BitmapData& b) { b.data(); }, false},
+    };
+    BitmapData b(8, 8, true, 0);
+    EXPECT_FALSE(b.knownOpaque());
+    for (const Step& s : steps) {
+        s.change(b);
+        EXPECT_EQ(b.knownOpaque(), s.known) << "after " << s.what;
+    }
+    // Read from the pixels: opaque after all, and known so from then on.
+    EXPECT_TRUE(b.opaque());
+    EXPECT_TRUE(b.knownOpaque());
+    b.setPixel32(3, 3, 0);
+    EXPECT_FALSE(b.opaque());
+    EXPECT_TRUE(BitmapData(2, 2, false, 0).knownOpaque());
+    EXPECT_TRUE(opaqueSource->clone()->knownOpaque());
+}
+
+TEST(BitmapData, AWholeFillWaitsForTheNextUseOfThePixels) {
+    // Whatever follows the fill sees its colour, unless it replaces every pixel.
+    const std::vector<std::function<uint32_t(BitmapData&)>> uses = {
+        [](BitmapData& b) { return b.getPixel32(5, 6); },
+        [](BitmapData& b) { return b.data()[6 * 8 + 5]; },
+        [](BitmapData& b) { return std::as_const(b).data()[6 * 8 + 5]; },
+        [](BitmapData& b) { b.fillRect(Rectangle(0, 0, 1, 1), 0xFF000000u); return b.getPixel32(5, 6); },
+        [](BitmapData& b) { b.setPixel32(0, 0, 0); return b.getPixel32(5, 6); },
+        [](BitmapData& b) { return b.clone()->getPixel32(5, 6); },
+        [](BitmapData& b) {
+            BitmapData other(8, 8, true, 0);
+            other.copyPixels(b, b.rect(), Point(0, 0));
+            return other.getPixel32(5, 6);
+        },
+        [](BitmapData& b) {
+            b.copyPixels(BitmapData(2, 2, true, 0xFF0000FFu), Rectangle(0, 0, 2, 2), Point(0, 0));
+            return b.getPixel32(5, 6);
+        },
+    };
+    for (size_t i = 0; i < uses.size(); ++i) {
+        BitmapData b(8, 8, true, 0x11111111u);
+        b.fillRect(b.rect(), 0x80402010u);
+        EXPECT_EQ(uses[i](b), 0x80402010u) << "use " << i;
+    }
+    BitmapData b(8, 8, true, 0x11111111u);
+    b.fillRect(b.rect(), 0x80402010u);
+    b.copyPixels(BitmapData(8, 8, true, 0xFF0000FFu), b.rect(), Point(0, 0), nullptr, nullptr, true);
+    EXPECT_EQ(b.getPixel32(5, 6), 0xFF0000FFu);
+    EXPECT_TRUE(b.knownOpaque());
 }

@@ -240,3 +240,46 @@ TEST(DrawList, DisposedTexturesDrawNothing) {
     image->dispose();
     EXPECT_EQ(l.rasterize().getPixel32(0, 0), 0xFF000000u);
 }
+
+TEST(WindowComposite, AnOpaqueScaledPictureSparesOnlyTheBackgroundItCovers) {
+    // The screen at scale 2, placed and clipped in several ways: the frame
+    // through the draw list equals the plain composite.
+    struct Case {
+        const char* what;
+        double x, y;
+        std::shared_ptr<Rectangle> scroll;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"covering the window", 0, 0, nullptr, true},
+        {"moved by a shake", 3, -2, nullptr, true},
+        {"clipped by a scroll rectangle", 5, 4, std::make_shared<Rectangle>(1, 1, 5.5, 5), true},
+        {"with transparent pixels", 0, 0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage(32, 32, 0x336699);
+        auto picture = std::make_shared<BitmapData>(16, 16, true, 0);
+        picture->fillRect(picture->rect(), 0xFF804020u);
+        picture->fillRect(Rectangle(3, 4, 2, 2), c.opaque ? 0xFF00FF00u : 0x4000FF00u);
+        ASSERT_EQ(picture->knownOpaque(), c.opaque);
+        auto view = std::make_shared<Sprite>();
+        view->addChild(std::make_shared<Bitmap>(picture, PixelSnapping::NEVER, false));
+        view->set_scaleX(2);
+        view->set_scaleY(2);
+        view->set_x(c.x);
+        view->set_y(c.y);
+        view->scrollRect = c.scroll;
+        stage.root().addChild(view);
+
+        BitmapData expected(32, 32, false, 0);
+        stage.renderTo(expected);
+        BitmapData window(32, 32, false, 0xFFFFFFFFu);
+        DrawList list;
+        stage.renderTo(list, window);
+        const BitmapData& shown = list.rasterize();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(shown.getPixel32(x, y), expected.getPixel32(x, y)) << "at " << x << "," << y;
+    }
+}
