@@ -5,6 +5,8 @@
 //   BM_ArenaFrame/firing   four players walking and firing all the time:
 //                          up to twelve rockets, their smoke and explosions
 //   BM_ArenaFrame/idle     the same arena with nobody at the controls
+//   …/music:1              the music playing: its decoding runs in the frame
+//   …/music:0              the music held still (logic, render, composite)
 //   BM_EmptyFrame          the engine's frame of an empty scene, window
 //                          compositing included
 //   BM_WindowMemcpy        the reference: one memcpy of the 704 × 704
@@ -21,6 +23,7 @@
 #include "game/PlayScene.h"
 #include "platform/Event.h"
 #include "platform/Headless.h"
+#include "platform/audio/Mixer.h"
 #include "vornik/Scene.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Input.h"
@@ -38,8 +41,13 @@ void injectKey(platform::HeadlessApp& app, bool down, int code) {
 
 void BM_ArenaFrame(benchmark::State& state) {
     const bool firing = state.range(0) != 0;
+    const bool music = state.range(1) != 0;
     platform::HeadlessApp app(ApplicationMain::windowConfig());
     app.start(ApplicationMain::start);
+    // Without music: an audio output that never asks for samples holds the
+    // music still, so none is decoded during the frames.
+    auto& mixer = platform::audio::Mixer::instance();
+    if (!music) mixer.attachOutput(44100);
     auto arena = std::make_shared<PlayScene>(ScreenSize{352, 352});
     VNK::set_scene(arena);
     for (int i = 0; i < 70; ++i) app.frame(17);  // past the opening wipe
@@ -65,8 +73,14 @@ void BM_ArenaFrame(benchmark::State& state) {
         ++frame;
     }
     state.counters["rockets_at_most"] = most;
+    if (!music) mixer.detachOutput();
 }
-BENCHMARK(BM_ArenaFrame)->ArgName("firing")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaFrame)
+    ->ArgNames({"firing", "music"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     platform::HeadlessApp app(ApplicationMain::windowConfig());
