@@ -16,9 +16,11 @@ const platform::Point kZero;
 /// The camera in use, (0, 0) before any exists.
 const platform::Point& currentCamera() { return VNK::camera ? *VNK::camera : kZero; }
 
+}  // namespace
+
 /// Places an entity at a test position and puts it back on every way out,
 /// also when a mask test throws.
-class TestPosition {
+class Entity::TestPosition {
 public:
     TestPosition(Entity& e, double x, double y) : e_(e), savedX_(e.x), savedY_(e.y) {
         e._x = e.x;
@@ -38,8 +40,6 @@ private:
     double savedX_;
     double savedY_;
 };
-
-}  // namespace
 
 Entity::Entity(double x_, double y_, GraphicPtr graphic, MaskPtr mask) : x(x_), y(y_) {
     HITBOX = std::make_unique<Mask>();
@@ -427,17 +427,18 @@ const MemberTable& Entity::members() const {
         M::property("graphic", &Entity::get_graphic, &Entity::set_graphic),
         M::property("_class", &Entity::get_class),
         M::constant("_scene", &Entity::_scene),
-        M::field("_type", &Entity::_type),
-        M::field("_layer", &Entity::_layer),
-        M::field("_name", &Entity::_name),
+        // Written by name through the setters, which keep the scene's lists right.
+        M::property("_type", &Entity::_type, &Entity::set_type),
+        M::property("_layer", &Entity::_layer, &Entity::set_layer),
+        M::property("_name", &Entity::_name, &Entity::set_name),
         M::constant("_recycleNext", &Entity::_recycleNext),
         M::constant("HITBOX", &Entity::HITBOX),
-        M::field("_mask", &Entity::_mask),
+        M::property("_mask", &Entity::_mask, &Entity::set_mask),
         M::field("_x", &Entity::_x),
         M::field("_y", &Entity::_y),
         M::field("_moveX", &Entity::_moveX),
         M::field("_moveY", &Entity::_moveY),
-        M::field("_graphic", &Entity::_graphic),
+        M::property("_graphic", &Entity::_graphic, &Entity::set_graphic),
         M::object("_point"),
         M::object("_camera"),
         M::unlisted(M::property("name", &Entity::get_name, &Entity::set_name)),

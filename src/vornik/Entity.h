@@ -108,22 +108,6 @@ public:
     /// Stands for the entity in mask tests when it has no mask.
     std::unique_ptr<Mask> HITBOX;
 
-private:
-    // Kept by the scene, beside the fields its walks read.
-    friend class EntityList;
-    friend class Scene;
-    /// The entity's positions in its scene's update, render and type lists (EntityList::Kind).
-    EntityLink _links[3];
-    /// Its scene's reference to it, held from joining to leaving.
-    EntityPtr _held;
-    /// Its scene's count of members of its class, while it is a member.
-    int* _classCounter = nullptr;
-
-public:
-    Scene* _scene = nullptr;
-    int _layer = 0;
-    std::string _type;
-    std::string _name;
     // --- position ---
     virtual double get_x() const;
     virtual double set_x(double value);
@@ -214,11 +198,38 @@ public:
     std::string classPath() const override { return CLASS_PATH; }
     const MemberTable& members() const override;
 
-    // --- state kept by the scene ---
+private:
+    // The scene sets its own bookkeeping here and keeps the rest consistent
+    // with its lists through the setters above (also by name).
+    friend class EntityList;
+    friend class Scene;
+    /// Places the entity at a test position and back.
+    class TestPosition;
+
+    /// Box overlap with e, this entity standing at (px, py), strict on every edge.
+    bool boxOverlaps(double px, double py, const Entity& e) const;
+    /// The mask step after a box overlap.
+    bool masksMeet(Entity& e);
+    /// collideRect/collidePoint's mask test against the scratch entity.
+    bool maskMeetsScratch(double px, double py, double rx, double ry, int w, int h);
+
+    // --- kept by the scene ---
+    Scene* _scene = nullptr;
+    std::string _type;
+    int _layer = 0;
+    std::string _name;
     /// The next entity of the scene's recycle chain of this class.
     EntityPtr _recycleNext;
     /// Set while the entity is linked in a recycle chain (its tail included).
     bool _recycleLinked = false;
+    /// The entity's positions in its scene's update, render and type lists (EntityList::Kind).
+    EntityLink _links[3];
+    /// Its scene's reference to it, held from joining to leaving.
+    EntityPtr _held;
+    /// Its scene's count of members of its class, while it is a member.
+    int* _classCounter = nullptr;
+
+    // --- the entity's own ---
     MaskPtr _mask;
     /// The stored position saved while a test moves the entity.
     double _x = 0;
@@ -227,15 +238,6 @@ public:
     double _moveX = 0;
     double _moveY = 0;
     GraphicPtr _graphic;
-
-private:
-    /// Box overlap with e, this entity standing at (px, py), strict on every edge.
-    bool boxOverlaps(double px, double py, const Entity& e) const;
-    /// The mask step after a box overlap.
-    bool masksMeet(Entity& e);
-    /// collideRect/collidePoint's mask test against the scratch entity.
-    bool maskMeetsScratch(double px, double py, double rx, double ry, int w, int h);
-
     mutable std::string _class;
 };
 

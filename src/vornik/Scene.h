@@ -177,8 +177,10 @@ private:
     template <class Key>
     static void dropIfEmpty(std::unordered_map<Key, EntityList>& lists, const Key& key);
 
-public:
-    // --- the lists (read by entities and the console) ---
+    // The name setter edits the name table as the scene's own additions do.
+    friend const std::string& Entity::set_name(const std::string& value);
+
+    // --- the lists ---
     EntityArray _add;
     EntityArray _remove;
     EntityArray _recycle;

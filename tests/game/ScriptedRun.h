@@ -115,10 +115,11 @@ inline Snapshot snapshot() {
     if (!scene) return s;
     s.scene = scene->classPath();
     s.entities = scene->get_count();
-    for (const auto& [name, n] : scene->_classCount)
-        if (n) s.classes[name] = n;
+    vornik::EntityArray members;
+    scene->getAll(members);
+    for (const auto& e : members) ++s.classes[e->get_class()];
     if (auto* title = dynamic_cast<TitleScreen*>(scene.get())) s.titleState = title->state();
-    for (const auto& e : scene->_update) {
+    for (const auto& e : members) {
         const std::string& what = e->get_class();
         if (what == Rocket::CLASS_PATH || what == Smoke::CLASS_PATH || what == Explosion::CLASS_PATH ||
             what == Splash::CLASS_PATH || what == ScoreEffect::CLASS_PATH)

@@ -8,7 +8,9 @@
 #include <random>
 
 #include "game/ApplicationMain.h"
+#include "game/Effect.h"
 #include "game/PlayScene.h"
+#include "game/Rocket.h"
 #include "platform/Event.h"
 #include "platform/Headless.h"
 #include "vornik/Engine.h"
@@ -95,9 +97,17 @@ TEST(Soak, TenThousandFramesOfRandomPlay) {
     EXPECT_LE(most, fixed + 12 + 8 + 24);
     EXPECT_GT(most, fixed + 4);  // the players did play
     EXPECT_GT(wins, 0);
-    // The recycled entities waiting for reuse are bounded too.
+    // The recycled entities waiting for reuse are bounded too: created again,
+    // each class gives back its recycled ones before it makes a new one.
     int recycled = 0;
-    for (const auto& [cls, head] : arena->_recycled)
-        for (auto e = head; e; e = e->_recycleNext) ++recycled;
+    for (const char* cls :
+         {Rocket::CLASS_PATH, Smoke::CLASS_PATH, Explosion::CLASS_PATH, Splash::CLASS_PATH, ScoreEffect::CLASS_PATH}) {
+        bool made = false;
+        const vornik::EntityClass counting{cls, {}, [&made] {
+                                               made = true;
+                                               return std::make_shared<vornik::Entity>();
+                                           }};
+        while ((void)arena->create(counting, false), !made) ++recycled;
+    }
     EXPECT_LE(recycled, 12 + 8 + 24);
 }

@@ -11,6 +11,12 @@ using namespace scene_test;
 
 namespace {
 
+/// The sub-pixel remainder of horizontal movement, read by name.
+double remainderX(const Entity& e) {
+    MemberValue v;
+    return e.getMember("_moveX", v) ? memberNumber(v) : NAN;
+}
+
 class Collision : public ::testing::Test {
 protected:
     void SetUp() override { resetGlobals(); }
@@ -194,7 +200,7 @@ TEST_F(Collision, MoveByKeepsSubPixelRemainders) {
             e.moveBy(c.steps[i], 0);
             EXPECT_EQ(e.x, c.positions[i]) << "step " << i;
         }
-        EXPECT_NEAR(e._moveX, c.remainder, 1e-12);
+        EXPECT_NEAR(remainderX(e), c.remainder, 1e-12);
         EXPECT_EQ(e.y, 0);
     }
 }
@@ -237,7 +243,7 @@ TEST_F(Collision, BlockedMoves) {
         s.updateLists();
         w->moveBy(c.dx, 0, "solid", c.sweep);
         EXPECT_EQ(w->x, c.want);
-        EXPECT_EQ(w->_moveX, 0);
+        EXPECT_EQ(remainderX(*w), 0);
     }
 }
 
@@ -248,7 +254,7 @@ TEST_F(Collision, BlockedMovesPerAxis) {
     w->moveBy(6.4, 6.4, SolidType{"solid", "boundary"});
     EXPECT_EQ(w->x, 3);
     EXPECT_EQ(w->y, 4);
-    EXPECT_NEAR(w->_moveX, 0.4, 1e-12);  // dropped pixels do not return to the remainder
+    EXPECT_NEAR(remainderX(*w), 0.4, 1e-12);  // dropped pixels do not return to the remainder
     // a non-collidable entity moves without tests
     w->collidable = false;
     w->moveBy(5, 5, SolidType{"solid", "boundary"});
@@ -266,7 +272,7 @@ TEST_F(Collision, NonFiniteMovesMoveNothingAndEnd) {
     }
     EXPECT_EQ(w->x, 0);
     EXPECT_EQ(w->y, 6);
-    EXPECT_EQ(w->_moveX, 0);
+    EXPECT_EQ(remainderX(*w), 0);
 }
 
 TEST_F(Collision, MoveHelpers) {

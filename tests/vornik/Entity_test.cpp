@@ -15,8 +15,18 @@ class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override { resetGlobals(); }
 
-    template <class List>
-    static std::string tags(const List& list) {
+    /// The tags of a layer's members and of a type's, in list order.
+    std::string layer(int layer) const {
+        EntityArray list;
+        scene.getLayer(layer, list);
+        return tags(list);
+    }
+    std::string type(const std::string& type) const {
+        EntityArray list;
+        scene.getType(type, list);
+        return tags(list);
+    }
+    static std::string tags(const EntityArray& list) {
         std::string out;
         for (const auto& e : list) out += (out.empty() ? "" : " ") + static_cast<Probe&>(*e).tag;
         return out;
@@ -63,18 +73,18 @@ TEST_F(EntityTest, SettersRefileAMember) {
 
     // the same layer again leaves the render list alone
     a->set_layer(0);
-    EXPECT_EQ(tags(scene._layers.at(0)), "a b");
+    EXPECT_EQ(layer(0), "a b");
     a->set_layer(2);
-    EXPECT_EQ(tags(scene._layers.at(2)), "a");
-    EXPECT_EQ(tags(scene._layers.at(0)), "b");
+    EXPECT_EQ(layer(2), "a");
+    EXPECT_EQ(layer(0), "b");
 
     EXPECT_EQ(a->set_type(""), "");
-    EXPECT_EQ(tags(scene._types.at("t")), "b");
+    EXPECT_EQ(type("t"), "b");
     a->set_type("u");
     EXPECT_EQ(scene.typeCount("u"), 1);
     b->set_type("u");
-    EXPECT_EQ(scene._types.count("t"), 0u);
-    EXPECT_EQ(tags(scene._types.at("u")), "b a");
+    EXPECT_EQ(scene.entitiesForType("t"), nullptr);
+    EXPECT_EQ(type("u"), "b a");
 
     a->set_name("hero");
     b->set_name("hero");
@@ -245,6 +255,55 @@ TEST_F(EntityTest, MembersByName) {
     EXPECT_EQ(names[2], "x");
     EXPECT_EQ(names[39], "_camera");
     EXPECT_EQ(std::count(names.begin(), names.end(), "name"), 0);
+}
+
+// The fields behind layer, type, name and mask, written by name, change what
+// their setters change: a member is refiled at once, and once removed it is
+// neither drawn nor held.
+TEST_F(EntityTest, ByNameWritesOfTheStoredFieldsGoThroughTheSetters) {
+    auto a = std::make_shared<Probe>("a"), b = std::make_shared<Probe>("b");
+    auto graphic = std::make_shared<RecordingGraphic>();
+    auto mask = std::make_shared<masks::Hitbox>(4, 4);
+    a->set_graphic(graphic);
+    a->set_mask(mask);
+    a->set_type("t");
+    a->set_name("hero");
+    scene.add(a);
+    scene.add(b);
+    scene.updateLists();
+
+    ASSERT_TRUE(a->setMember("_layer", 3));
+    ASSERT_TRUE(a->setMember("_type", std::string("u")));
+    ASSERT_TRUE(a->setMember("_name", std::string("villain")));
+    ASSERT_TRUE(a->setMember("_mask", MemberValue()));
+    EXPECT_EQ(a->get_layer(), 3);
+    EXPECT_EQ(scene.layerCount(3), 1);
+    EXPECT_EQ(scene.layerCount(0), 1);
+    EXPECT_EQ(scene.get_layers(), 2);
+    EXPECT_EQ(scene.typeCount("t"), 0);
+    EXPECT_EQ(scene.typeCount("u"), 1);
+    EXPECT_EQ(scene.getInstance("hero"), nullptr);
+    EXPECT_EQ(scene.getInstance("villain"), a);
+    EXPECT_NE(mask->get_parent(), a.get());
+
+    std::weak_ptr<Probe> gone = a;
+    scene.remove(a);
+    a.reset();
+    scene.updateLists();
+    EXPECT_TRUE(gone.expired());
+    scene.render();
+    EXPECT_EQ(graphic->renders, 0);
+    EXPECT_EQ(scene.get_layers(), 1);
+    EXPECT_EQ(scene.layerFirst(0), b);
+    EXPECT_EQ(scene.get_uniqueTypes(), 0);
+
+    // On a free entity they set the field and nothing else.
+    auto free = std::make_shared<Probe>("f");
+    ASSERT_TRUE(free->setMember("_layer", 2));
+    ASSERT_TRUE(free->setMember("_type", std::string("t")));
+    EXPECT_EQ(free->get_layer(), 2);
+    EXPECT_EQ(free->get_type(), "t");
+    EXPECT_EQ(scene.layerCount(2), 0);
 }
 
 TEST_F(EntityTest, Distances) {

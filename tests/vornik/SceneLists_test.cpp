@@ -208,40 +208,40 @@ TEST(SceneLists, AWalkFollowsTheChangesMadeDuringIt) {
                 ++next;
                 for (int k = pick(6); k > 0; --k) {
                     switch (pick(4)) {
-                    case 0:  // a shown entity leaves the layer
-                        if (!shown.empty()) {
-                            const int id = shown[size_t(pick(int(shown.size())))];
-                            eraseShown(id);
-                            hidden.push_back(id);
-                            all[size_t(id)]->set_layer(1);
-                        }
-                        break;
-                    case 1:  // a hidden entity joins it at the tail
-                        if (!hidden.empty()) {
-                            const size_t at = size_t(pick(int(hidden.size())));
-                            const int id = hidden[at];
-                            hidden.erase(hidden.begin() + std::ptrdiff_t(at));
-                            shown.push_back(id);
-                            all[size_t(id)]->set_layer(0);
-                        }
-                        break;
-                    case 2:  // to the head: drawn first from now on, so not again in this walk
-                        if (!shown.empty()) {
-                            const int id = shown[size_t(pick(int(shown.size())))];
-                            eraseShown(id);
-                            shown.insert(shown.begin(), id);
-                            ++next;
-                            scene.bringToFront(all[size_t(id)]);
-                        }
-                        break;
-                    default:  // to the tail: drawn (again) before the walk ends
-                        if (!shown.empty()) {
-                            const int id = shown[size_t(pick(int(shown.size())))];
-                            eraseShown(id);
-                            shown.push_back(id);
-                            scene.sendToBack(all[size_t(id)]);
-                        }
-                        break;
+                        case 0:  // a shown entity leaves the layer
+                            if (!shown.empty()) {
+                                const int id = shown[size_t(pick(int(shown.size())))];
+                                eraseShown(id);
+                                hidden.push_back(id);
+                                all[size_t(id)]->set_layer(1);
+                            }
+                            break;
+                        case 1:  // a hidden entity joins it at the tail
+                            if (!hidden.empty()) {
+                                const size_t at = size_t(pick(int(hidden.size())));
+                                const int id = hidden[at];
+                                hidden.erase(hidden.begin() + std::ptrdiff_t(at));
+                                shown.push_back(id);
+                                all[size_t(id)]->set_layer(0);
+                            }
+                            break;
+                        case 2:  // to the head: drawn first from now on, so not again in this walk
+                            if (!shown.empty()) {
+                                const int id = shown[size_t(pick(int(shown.size())))];
+                                eraseShown(id);
+                                shown.insert(shown.begin(), id);
+                                ++next;
+                                scene.bringToFront(all[size_t(id)]);
+                            }
+                            break;
+                        default:  // to the tail: drawn (again) before the walk ends
+                            if (!shown.empty()) {
+                                const int id = shown[size_t(pick(int(shown.size())))];
+                                eraseShown(id);
+                                shown.push_back(id);
+                                scene.sendToBack(all[size_t(id)]);
+                            }
+                            break;
                     }
                 }
             };

@@ -66,8 +66,6 @@ TEST_F(SceneQueries, LayerAndListAccessors) {
     EXPECT_EQ(scene.layerCount(1), 2);
     EXPECT_EQ(scene.layerFirst(1), c);
     EXPECT_EQ(scene.layerLast(1), d);
-    ASSERT_NE(scene.entitiesForType("t"), nullptr);
-    EXPECT_EQ(scene.entitiesForType("t"), &scene._types.at("t"));
 
     // arrays are appended to, type lists run from the last joined
     EntityArray into{d, d};
@@ -89,6 +87,14 @@ TEST_F(SceneQueries, LayerAndListAccessors) {
     scene.getClass(EntityClass::of<SubProbe>(), into);
     EXPECT_EQ(into, (EntityArray{s}));
     EXPECT_EQ(scene.classFirst(EntityClass::of<Entity>()), a);
+
+    // the type's list itself, not a copy: it follows the type's members
+    const EntityList* list = scene.entitiesForType("t");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::vector<Entity*>(list->begin(), list->end()), (std::vector<Entity*>{b.get(), a.get()}));
+    a->set_type("v");
+    EXPECT_EQ(scene.entitiesForType("t"), list);
+    EXPECT_EQ(std::vector<Entity*>(list->begin(), list->end()), (std::vector<Entity*>{b.get()}));
 }
 
 TEST_F(SceneQueries, PointAndRectQueries) {

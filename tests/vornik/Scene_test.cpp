@@ -33,6 +33,27 @@ protected:
         for (const auto& s : l) out += (out.empty() ? "" : " ") + s;
         return out;
     }
+    /// The tags of the members, of a layer's members and of a type's, in list order.
+    static std::string members(const Scene& s) {
+        EntityArray all;
+        s.getAll(all);
+        return tags(all);
+    }
+    static std::string layer(const Scene& s, int layer) {
+        EntityArray all;
+        s.getLayer(layer, all);
+        return tags(all);
+    }
+    static std::string type(const Scene& s, const std::string& type) {
+        EntityArray all;
+        s.getType(type, all);
+        return tags(all);
+    }
+    /// Whether an entity is linked to a next one in a recycle chain (read by name).
+    static bool chained(const Entity& e) {
+        MemberValue next;
+        return e.getMember("_recycleNext", next) && !std::holds_alternative<std::monostate>(next);
+    }
 
     Scene scene;
     Log log;
@@ -64,11 +85,11 @@ TEST_F(SceneTest, QueuedMembershipIsAppliedByUpdateLists) {
         auto a = probe("a"), b = probe("b");
         c.queue(s, *a, *b, a, b);
         s.updateLists();
-        EXPECT_EQ(tags(s._update), c.members);
+        EXPECT_EQ(members(s), c.members);
         EXPECT_EQ(joined(log), c.hooks);
         for (auto* e : {a.get(), b.get()}) {
-            const bool member = tags(s._update).find(e->tag) != std::string::npos;
-            EXPECT_EQ(e->_scene, member ? &s : nullptr);
+            const bool member = members(s).find(e->tag) != std::string::npos;
+            EXPECT_EQ(e->get_scene(), member ? &s : nullptr);
         }
     }
 }
@@ -93,9 +114,9 @@ TEST_F(SceneTest, MembersLeavingAndRejoining) {
         }
         s.updateLists();
         EXPECT_EQ(joined(log), "a.removed a.added");
-        EXPECT_EQ(tags(s._update), "b c a");
-        EXPECT_EQ(tags(s._layers.at(0)), "b c a");
-        EXPECT_EQ(tags(s._types.at("t")), "a b");
+        EXPECT_EQ(members(s), "b c a");
+        EXPECT_EQ(layer(s, 0), "b c a");
+        EXPECT_EQ(type(s, "t"), "a b");
     }
 
     auto c = probe("c");
@@ -125,9 +146,9 @@ TEST_F(SceneTest, UpdateListsWithoutAdditionsKeepsThemQueued) {
     scene.remove(a);
     scene.updateLists(false);
     EXPECT_EQ(scene.get_count(), 0);
-    EXPECT_EQ(b->_scene, nullptr);
+    EXPECT_EQ(b->get_scene(), nullptr);
     scene.updateLists();
-    EXPECT_EQ(tags(scene._update), "b");
+    EXPECT_EQ(members(scene), "b");
 }
 
 TEST_F(SceneTest, RemoveAllStillLetsQueuedAdditionsJoin) {
@@ -138,7 +159,7 @@ TEST_F(SceneTest, RemoveAllStillLetsQueuedAdditionsJoin) {
     scene.add(c);
     scene.removeAll();
     scene.updateLists();
-    EXPECT_EQ(tags(scene._update), "c");
+    EXPECT_EQ(members(scene), "c");
     EXPECT_EQ(joined(log), "a.added b.added a.removed b.removed c.added");
 }
 
@@ -162,7 +183,7 @@ TEST_F(SceneTest, EntitiesAddedDuringUpdateJoinNextFrame) {
     scene.update();
     scene.updateLists(false);
     scene.render();
-    EXPECT_EQ(child->_scene, nullptr);
+    EXPECT_EQ(child->get_scene(), nullptr);
     EXPECT_EQ(graphic->renders, 0);
 
     log.clear();
@@ -185,7 +206,7 @@ TEST_F(SceneTest, HookThatQueuesDuringAPassIsHandledInTheSamePass) {
         EntityPtr next;
         void removed() override {
             Probe::removed();
-            if (next) _scene->remove(next);
+            if (next) get_scene()->remove(next);
         }
     };
     auto a = std::make_shared<Chain>("a", &log);
@@ -208,7 +229,7 @@ TEST_F(SceneTest, AnotherScenesEntityIsIgnored) {
     scene.add(a);
     scene.remove(a);
     scene.updateLists();
-    EXPECT_EQ(a->_scene, &other);
+    EXPECT_EQ(a->get_scene(), &other);
     EXPECT_EQ(other.get_count(), 1);
     EXPECT_EQ(scene.get_count(), 0);
 }
@@ -219,7 +240,9 @@ TEST_F(SceneTest, LayersAreOrderedHighestFirstAndDroppedWhenEmpty) {
     c->set_layer(10);
     scene.addList(std::vector<EntityPtr>{a, b, c});
     scene.updateLists();
-    EXPECT_EQ(scene._layerList, (std::vector<int>{10, 5, 0}));
+    EXPECT_EQ(scene.get_layers(), 3);
+    EXPECT_EQ(scene.get_layerNearest(), 10);
+    EXPECT_EQ(scene.get_layerFarthest(), 0);
 
     log.clear();
     scene.render();
@@ -228,8 +251,9 @@ TEST_F(SceneTest, LayersAreOrderedHighestFirstAndDroppedWhenEmpty) {
     scene.showLayer(5, false);
     scene.remove(a);
     scene.updateLists();
-    EXPECT_EQ(scene._layerList, (std::vector<int>{10, 0}));
-    EXPECT_EQ(scene._layers.count(5), 0u);
+    EXPECT_EQ(scene.get_layers(), 2);
+    EXPECT_EQ(scene.layerCount(5), 0);
+    EXPECT_EQ(scene.layerFirst(5), nullptr);
     // the hidden state outlives the layer
     scene.add(a);
     scene.updateLists();
@@ -246,12 +270,15 @@ TEST_F(SceneTest, LayerSetterMovesAMemberAtOnce) {
     scene.add(b);
     scene.updateLists();
     a->set_layer(-3);
-    EXPECT_EQ(scene._layerList, (std::vector<int>{0, -3}));
-    EXPECT_EQ(tags(scene._layers.at(-3)), "a");
-    EXPECT_EQ(tags(scene._layers.at(0)), "b");
+    EXPECT_EQ(scene.get_layers(), 2);
+    EXPECT_EQ(scene.get_layerNearest(), 0);
+    EXPECT_EQ(scene.get_layerFarthest(), -3);
+    EXPECT_EQ(layer(scene, -3), "a");
+    EXPECT_EQ(layer(scene, 0), "b");
     b->set_layer(-3);
-    EXPECT_EQ(scene._layerList, (std::vector<int>{-3}));
-    EXPECT_EQ(tags(scene._layers.at(-3)), "a b");
+    EXPECT_EQ(scene.get_layers(), 1);
+    EXPECT_EQ(scene.get_layerNearest(), -3);
+    EXPECT_EQ(layer(scene, -3), "a b");
 }
 
 TEST_F(SceneTest, LayerOrderHoldsForExtremeLayerNumbers) {
@@ -262,7 +289,10 @@ TEST_F(SceneTest, LayerOrderHoldsForExtremeLayerNumbers) {
         scene.add(e);
     }
     scene.updateLists();
-    EXPECT_EQ(scene._layerList, (std::vector<int>{big, 1, 0, -1, small}));
+    log.clear();
+    scene.render();  // the layers in order, highest first
+    EXPECT_EQ(joined(log), std::to_string(big) + ".render 1.render 0.render -1.render " + std::to_string(small) +
+                               ".render");
     EXPECT_GT(scene.layerSort(small, big), 0);
     EXPECT_LT(scene.layerSort(big, small), 0);
 }
@@ -273,14 +303,14 @@ TEST_F(SceneTest, DrawOrderWithinALayer) {
     scene.updateLists();
 
     EXPECT_TRUE(scene.bringToFront(c));
-    EXPECT_EQ(tags(scene._layers.at(0)), "c a b");
+    EXPECT_EQ(layer(scene, 0), "c a b");
     EXPECT_TRUE(scene.isAtFront(c));
     EXPECT_TRUE(scene.sendToBack(a));
-    EXPECT_EQ(tags(scene._layers.at(0)), "c b a");
+    EXPECT_EQ(layer(scene, 0), "c b a");
     EXPECT_TRUE(scene.isAtBack(a));
     EXPECT_TRUE(scene.bringForward(b));
     EXPECT_TRUE(scene.sendBackward(b));
-    EXPECT_EQ(tags(scene._layers.at(0)), "c b a");
+    EXPECT_EQ(layer(scene, 0), "c b a");
 
     EXPECT_FALSE(scene.bringToFront(stranger));
     EXPECT_FALSE(scene.sendToBack(stranger));
@@ -344,24 +374,26 @@ TEST_F(SceneTest, RecycleAndCreate) {
     scene.updateLists();
     EXPECT_EQ(scene.recycle(a), a);
     scene.updateLists();
-    EXPECT_EQ(a->_scene, nullptr);
-    EXPECT_EQ(scene._recycled.at("Probe"), a);
+    EXPECT_EQ(a->get_scene(), nullptr);
 
     auto again = scene.create<Probe>();
     EXPECT_EQ(again, a);  // the very entity, not reset
     EXPECT_EQ(again->x, 42);
-    EXPECT_EQ(again->_recycleNext, nullptr);
-    EXPECT_EQ(scene._add.back(), a);
+    EXPECT_FALSE(chained(*again));
 
     auto fresh = scene.create<Probe>(false, "f", nullptr, 3.0, 4.0);
     EXPECT_NE(fresh, a);
     EXPECT_EQ(fresh->tag, "f");
     EXPECT_EQ(fresh->x, 3);
-    EXPECT_EQ(scene._add.back(), a);  // not queued
 
     // through a class descriptor
     auto made = scene.create(EntityClass::of<SubProbe>(), false);
     EXPECT_EQ(made->get_class(), "SubProbe");
+
+    scene.updateLists();
+    EXPECT_EQ(a->get_scene(), &scene);  // queued for adding
+    EXPECT_EQ(fresh->get_scene(), nullptr);  // not queued
+    EXPECT_EQ(made->get_scene(), nullptr);
 }
 
 TEST_F(SceneTest, RecyclingTwiceOrTheTailKeepsTheChainFinite) {
@@ -372,18 +404,17 @@ TEST_F(SceneTest, RecyclingTwiceOrTheTailKeepsTheChainFinite) {
     scene.recycle(a);
     scene.recycle(a);  // twice in one pass
     scene.updateLists();
-    EXPECT_EQ(a->_recycleNext, nullptr);
+    EXPECT_FALSE(chained(*a));
 
     scene.recycle(b);
     scene.updateLists();
     scene.recycle(a);  // a is the chain's tail now
-    scene._recycle.push_back(b);  // and b its head
+    scene.recycle(b);  // and b its head
     scene.updateLists();
 
     // The chain is b -> a and ends.
-    EXPECT_EQ(scene._recycled.at("Probe"), b);
-    EXPECT_EQ(b->_recycleNext, a);
-    EXPECT_EQ(a->_recycleNext, nullptr);
+    EXPECT_TRUE(chained(*b));
+    EXPECT_FALSE(chained(*a));
     EXPECT_EQ(scene.create<Probe>(false), b);
     EXPECT_EQ(scene.create<Probe>(false), a);
     auto third = scene.create<Probe>(false);
@@ -392,28 +423,36 @@ TEST_F(SceneTest, RecyclingTwiceOrTheTailKeepsTheChainFinite) {
 
     // a recycled entity of one scene is not linked into another's chain
     Scene other;
-    scene._recycle.push_back(a);
+    scene.recycle(a);
     scene.updateLists();
-    other._recycle.push_back(a);
+    other.recycle(a);
     other.updateLists();
-    EXPECT_EQ(other._recycled.count("Probe"), 0u);
+    EXPECT_NE(other.create<Probe>(false), a);
 }
 
 TEST_F(SceneTest, ClearRecycledUnlinksEveryChain) {
     auto a = probe("a"), b = probe("b");
     auto s = std::make_shared<SubProbe>("s");
-    for (auto& e : std::vector<EntityPtr>{a, b, s}) scene._recycle.push_back(e);
+    for (auto& e : std::vector<EntityPtr>{a, b, s}) scene.recycle(e);
     scene.updateLists();
+    EXPECT_TRUE(chained(*b));  // b -> a
     scene.clearRecycled(EntityClass::of<Probe>());
-    EXPECT_EQ(scene._recycled.count("Probe"), 0u);
-    EXPECT_EQ(b->_recycleNext, nullptr);
-    EXPECT_EQ(scene._recycled.at("SubProbe"), s);
-    scene.clearRecycledAll();
-    EXPECT_TRUE(scene._recycled.empty());
-    // unlinked entities can be recycled again
-    scene._recycle.push_back(a);
+    EXPECT_FALSE(chained(*b));
+    auto made = scene.create<Probe>(false);
+    EXPECT_NE(made, a);
+    EXPECT_NE(made, b);
+    EXPECT_EQ(scene.create<SubProbe>(false), s);  // the other class's chain stays
+
+    scene.recycle(s);
+    scene.recycle(a);
     scene.updateLists();
-    EXPECT_EQ(scene._recycled.at("Probe"), a);
+    scene.clearRecycledAll();
+    EXPECT_NE(scene.create<SubProbe>(false), s);
+    EXPECT_NE(scene.create<Probe>(false), a);
+    // unlinked entities can be recycled again
+    scene.recycle(a);
+    scene.updateLists();
+    EXPECT_EQ(scene.create<Probe>(false), a);
 }
 
 TEST_F(SceneTest, AddGraphicAndAddMask) {
@@ -469,7 +508,7 @@ public:
     void update() override {
         Probe::update();
         if (dropOthers) {
-            _scene->updateLists();  // applies queued removals in the middle of the update walk
+            get_scene()->updateLists();  // applies queued removals in the middle of the update walk
         }
     }
     void render() override {
@@ -487,7 +526,9 @@ TEST_F(SceneTest, HooksMayRefileEntitiesDuringAWalk) {
     scene.add(b);
     scene.updateLists();
     scene.render();
-    EXPECT_EQ(scene._layerList, (std::vector<int>{5, 0}));
+    EXPECT_EQ(scene.get_layers(), 2);
+    EXPECT_EQ(scene.get_layerNearest(), 5);
+    EXPECT_EQ(scene.get_layerFarthest(), 0);
 
     auto c = probe("c");
     scene.add(c);
