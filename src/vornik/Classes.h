@@ -20,8 +20,9 @@
 // ("BUFFER", "OneShot"). Null, or an argument left off the end, stands for
 // the parameter's default.
 //
-// The engine's classes are known from the first lookup on; the game adds its
-// own with registerClasses at start-up. Nothing is built before the first use.
+// The engine's table is built on the registry's first use (no static
+// initialiser runs for it); the game adds its own with registerClasses at
+// start-up.
 
 #include <any>
 #include <cstddef>
