@@ -142,7 +142,7 @@ void Ball::bounced(const Entity& e) {
 
 const MemberTable& Ball::members() const {
     using M = Members<Ball>;
-    static const MemberTable table(Entity::members(), {
+    static const MemberTable table = Entity::members().with({
         M::field("vx", &Ball::vx),
         M::field("vy", &Ball::vy),
         M::constant("bounces", &Ball::bounces),

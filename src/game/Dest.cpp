@@ -30,7 +30,7 @@ void Dest::update() {
 
 const vornik::MemberTable& Dest::members() const {
     using M = vornik::Members<Dest>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::object("orb", &Dest::orb),
     });
     return table;

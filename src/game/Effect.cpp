@@ -45,7 +45,7 @@ Explosion::Explosion(double x, double y)
 
 const vornik::MemberTable& Effect::members() const {
     using M = vornik::Members<Effect>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::object("_spriteMap", &Effect::_spriteMap),
     });
     return table;

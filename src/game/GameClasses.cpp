@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@ namespace {
 using namespace vornik::classarg;
 using vornik::ClassArgs;
 using vornik::ClassInfo;
-using vornik::Member;
 using vornik::Reflectable;
 using vornik::Statics;
 using Instance = std::shared_ptr<Reflectable>;
@@ -36,36 +36,45 @@ ScreenSize logicalScreen() { return {Main::SCALED_WIDTH, Main::SCALED_HEIGHT}; }
 /// An entity made at (x, y), both 0 by default.
 template <class T>
 ClassInfo placedAt(const char* name) {
-    return vornik::instanceClass(name, 0, 2, [](const ClassArgs& a) -> Instance {
-        return std::make_shared<T>(get(a, 0, 0.0), get(a, 1, 0.0));
-    });
+    return vornik::instanceClass(
+        name, 0, 2, [](const ClassArgs& a) -> Instance { return std::make_shared<T>(get(a, 0, 0.0), get(a, 1, 0.0)); });
+}
+
+/// The embedded asset whose class an object of statics stands for.
+EmbeddedAsset& assetOf(const Statics& statics) {
+    for (EmbeddedAsset& asset : embeddedAssets())
+        if (asset.className == statics.classPath()) return asset;
+    throw std::logic_error("no embedded asset of class " + statics.classPath());
 }
 
 /// An embedded asset's class: its static resourceName, read and written by name.
-ClassInfo embeddedAssetClass(EmbeddedAsset& asset) {
-    auto statics = std::make_shared<Statics>(
-        asset.className,
-        std::initializer_list<Member>{M::custom(
-            "resourceName", [&asset](const Statics&, bool) -> vornik::MemberValue { return asset.resourceName; },
-            [&asset](Statics&, const vornik::MemberValue& v, bool) {
-                return vornik::member::fromValue(v, asset.resourceName);
-            })});
+ClassInfo embeddedAssetClass(const EmbeddedAsset& asset) {
+    static const vornik::MemberTable table({
+        M::custom(
+            "resourceName", [](const Statics& s, bool) -> vornik::MemberValue { return assetOf(s).resourceName; },
+            [](Statics& s, const vornik::MemberValue& v, bool) {
+                return vornik::member::fromValue(v, assetOf(s).resourceName);
+            }),
+    });
+    auto statics = std::make_shared<Statics>(asset.className, table);
     return vornik::staticsClass(asset.className, [statics]() -> Reflectable& { return *statics; });
 }
 
 Reflectable& assetData() {
     using A = platform::AssetData;
-    static Statics statics("lime.AssetData", {
+    static const vornik::MemberTable table({
         M::field("initialized", &A::initialized),
         M::object("library", &A::library),
         M::object("path", &A::path),
         M::object("type", &A::type),
     });
+    static Statics statics("lime.AssetData", table);
     return statics;
 }
 
 Reflectable& applicationMain() {
-    static Statics statics("ApplicationMain", {});
+    static const vornik::MemberTable none({});
+    static Statics statics("ApplicationMain", none);
     return statics;
 }
 
@@ -75,25 +84,21 @@ std::vector<ClassInfo> gameClasses() {
         vornik::instanceClass("Main", 0, 0,
                               [](const ClassArgs&) -> Instance { return vornik::Engine::create<Main>(); }),
         vornik::staticsClass("lime.AssetData", assetData),
-        vornik::instanceClass("TitleScreen", 0, 0,
-                              [](const ClassArgs&) -> Instance {
-                                  return std::make_shared<TitleScreen>(logicalScreen());
-                              }),
+        vornik::instanceClass(
+            "TitleScreen", 0, 0,
+            [](const ClassArgs&) -> Instance { return std::make_shared<TitleScreen>(logicalScreen()); }),
         vornik::instanceClass("TransitionEntity", 5, 5,
                               [](const ClassArgs& a) -> Instance {
                                   return std::make_shared<TransitionEntity>(
-                                      logicalScreen(), required<int>(a, 0), required<int>(a, 1),
-                                      required<bool>(a, 2), required<double>(a, 3),
-                                      get<TransitionEntity::Complete>(a, 4, {}));
+                                      logicalScreen(), required<int>(a, 0), required<int>(a, 1), required<bool>(a, 2),
+                                      required<double>(a, 3), get<TransitionEntity::Complete>(a, 4, {}));
                               }),
-        vornik::instanceClass("PlayScene", 0, 0,
-                              [](const ClassArgs&) -> Instance {
-                                  return std::make_shared<PlayScene>(logicalScreen());
-                              }),
+        vornik::instanceClass(
+            "PlayScene", 0, 0,
+            [](const ClassArgs&) -> Instance { return std::make_shared<PlayScene>(logicalScreen()); }),
         vornik::instanceClass("Player", 1, 3,
                               [](const ClassArgs& a) -> Instance {
-                                  return std::make_shared<Player>(required<int>(a, 0), get(a, 1, 0.0),
-                                                                  get(a, 2, 0.0));
+                                  return std::make_shared<Player>(required<int>(a, 0), get(a, 1, 0.0), get(a, 2, 0.0));
                               }),
         vornik::instanceClass("Rocket", 0, 4,
                               [](const ClassArgs& a) -> Instance {
@@ -103,8 +108,7 @@ std::vector<ClassInfo> gameClasses() {
                               }),
         vornik::instanceClass("Orb", 1, 3,
                               [](const ClassArgs& a) -> Instance {
-                                  return std::make_shared<Orb>(required<int>(a, 0), get(a, 1, 0.0),
-                                                               get(a, 2, 0.0));
+                                  return std::make_shared<Orb>(required<int>(a, 0), get(a, 1, 0.0), get(a, 2, 0.0));
                               }),
         placedAt<Dest>("Dest"),
         vornik::staticsClass("XBOX_GAMEPAD", []() -> Reflectable& { return *XBOX_GAMEPAD::members(); }),

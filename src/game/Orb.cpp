@@ -50,7 +50,7 @@ void Orb::flashIn() {
 
 const vornik::MemberTable& Orb::members() const {
     using M = vornik::Members<Orb>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::constant("_playerNum", &Orb::_playerNum),
         M::object("_spriteMap", &Orb::_spriteMap),
         M::object("_velocity", &Orb::_velocity),

@@ -250,7 +250,7 @@ void PlayScene::playerScores(int num) {
 
 const vornik::MemberTable& PlayScene::members() const {
     using M = vornik::Members<PlayScene>;
-    static const vornik::MemberTable table(Scene::members(), {
+    static const vornik::MemberTable table = Scene::members().with({
         M::object("_level", &PlayScene::_level),
         M::object("_hackLevel", &PlayScene::_hackLevel),
         M::object("_rockets", &PlayScene::_rockets),

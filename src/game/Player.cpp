@@ -179,7 +179,7 @@ void Player::playDead() {
 
 const vornik::MemberTable& Player::members() const {
     using M = vornik::Members<Player>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::constant("_upKey", &Player::_upKey),
         M::constant("_downKey", &Player::_downKey),
         M::constant("_leftKey", &Player::_leftKey),

@@ -53,7 +53,7 @@ void Rocket::update() {
 
 const vornik::MemberTable& Rocket::members() const {
     using M = vornik::Members<Rocket>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::object("_velocity", &Rocket::_velocity),
         M::constant("_playerNum", &Rocket::_playerNum),
         M::object("_spriteMap", &Rocket::_spriteMap),

@@ -139,7 +139,7 @@ void TitleScreen::toPlayState() { VNK::set_scene(std::make_shared<PlayScene>(_sc
 
 const vornik::MemberTable& TitleScreen::members() const {
     using M = vornik::Members<TitleScreen>;
-    static const vornik::MemberTable table(Scene::members(), {
+    static const vornik::MemberTable table = Scene::members().with({
         M::object("_titleBg", &TitleScreen::_titleBg),
         M::object("_logo", &TitleScreen::_logo),
         M::object("_jamText", &TitleScreen::_jamText),

@@ -49,7 +49,7 @@ void TransitionEntity::render() {
 
 const vornik::MemberTable& TransitionEntity::members() const {
     using M = vornik::Members<TransitionEntity>;
-    static const vornik::MemberTable table(Entity::members(), {
+    static const vornik::MemberTable table = Entity::members().with({
         M::field("_scale", &TransitionEntity::_scale),
         M::constant("_rows", &TransitionEntity::_rows),
         M::constant("_cols", &TransitionEntity::_cols),

@@ -45,9 +45,12 @@ class ClassArg {
 public:
     /// Null: the parameter's default.
     ClassArg() = default;
-    template <class V>
-        requires std::is_constructible_v<MemberValue, V&&>
-    ClassArg(V&& value) : value_(std::forward<V>(value)) {}
+    ClassArg(MemberValue value) : value_(std::move(value)) {}
+    ClassArg(bool value) : value_(value) {}
+    ClassArg(int value) : value_(value) {}
+    ClassArg(double value) : value_(value) {}
+    ClassArg(const char* value) : value_(std::string(value)) {}
+    ClassArg(std::string value) : value_(std::move(value)) {}
 
     /// An object for a parameter that takes one.
     template <class T>
@@ -126,17 +129,17 @@ std::shared_ptr<Reflectable> createInstance(std::string_view name, const ClassAr
 Reflectable& classStatics(std::string_view name);
 
 /// The statics of a class, read and written by name through a member table
-/// of static members (given as plain pointers: `&Class::CONSTANT`).
+/// of its static members (given as plain pointers: `&Class::CONSTANT`).
 class Statics final : public Reflectable {
 public:
-    Statics(std::string className, std::initializer_list<Member> members)
-        : className_(std::move(className)), table_(members) {}
+    /// `table` outlives the object (a function-local static, say).
+    Statics(std::string className, const MemberTable& table) : className_(std::move(className)), table_(table) {}
     std::string classPath() const override { return className_; }
     const MemberTable& members() const override { return table_; }
 
 private:
     std::string className_;
-    MemberTable table_;
+    const MemberTable& table_;
 };
 
 namespace classarg {
@@ -147,7 +150,8 @@ struct Invalid {
     std::size_t index;
 };
 
-template <class T> struct SharedReflectable : std::false_type {};
+template <class T>
+struct SharedReflectable : std::false_type {};
 template <class U>
 struct SharedReflectable<std::shared_ptr<U>> : std::bool_constant<std::is_base_of_v<Reflectable, U>> {};
 

@@ -9,14 +9,14 @@
 //
 //     const MemberTable& Ball::members() const {
 //         using M = Members<Ball>;
-//         static const MemberTable table(Entity::members(), {   // the base's table, then ours
-//             M::field("speed", &Ball::speed),                     // a plain field
-//             M::constant("_hits", &Ball::_hits),                  // a field, read-only by name
+//         static const MemberTable table = Entity::members().with({  // ours, then the base's
+//             M::field("speed", &Ball::speed),                          // a plain field
+//             M::constant("_hits", &Ball::_hits),                       // a field, read-only by name
 //             M::property("color", &Ball::get_color, &Ball::set_color),
 //             M::property("x", &Ball::get_x, &Ball::set_x, &Ball::_x),  // plain access uses _x
-//             M::property("radius", &Ball::get_radius),           // read-only
-//             M::object("_trail", &Ball::_trail),                  // no plain value: reads null
-//             M::listingOnly("_shadow"),                           // listed, no field in this build
+//             M::property("radius", &Ball::get_radius),                 // read-only
+//             M::object("_trail", &Ball::_trail),                       // no plain value: reads null
+//             M::listingOnly("_shadow"),                                // listed, no field in this build
 //             M::custom("mode", [](const Ball& b, bool) -> MemberValue { return b.modeName(); }),
 //         });
 //         return table;
@@ -109,6 +109,8 @@ class MemberTable {
 public:
     explicit MemberTable(std::initializer_list<Member> own);
     MemberTable(const MemberTable& base, std::initializer_list<Member> own);
+    /// The table of a class derived from this one's: `own`, then this table's members.
+    MemberTable with(std::initializer_list<Member> own) const { return MemberTable(*this, own); }
     MemberTable(const MemberTable&) = delete;
     MemberTable& operator=(const MemberTable&) = delete;
 

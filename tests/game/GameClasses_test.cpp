@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "game/ApplicationMain.h"
 #include "game/EmbeddedAssets.h"
 #include "game/GameClasses.h"
 #include "game/TransitionEntity.h"
 #include "game/XBOX_GAMEPAD.h"
-#include "GameFixture.h"
 #include "support/Listings.h"
 #include "support/Thrown.h"
 #include "vornik/Classes.h"
@@ -34,23 +34,52 @@ protected:
 
 TEST_F(GameClasses, EveryGameClassIsCreatedByNameAndListsItsMembers) {
     auto object = [](auto v) { return ClassArg::object(std::move(v)); };
+    // clang-format off: one case a line, its names wrapped
     std::vector<ListingCase> cases = {
         {"ApplicationMain", {}, "", {}},
         {"Main", {}, "com.vornik.Engine", {}},
         {"lime.AssetData", {}, "", {"initialized", "library", "path", "type"}},
-        {"TitleScreen", {}, "com.vornik.Scene",
+        {"TitleScreen",
+         {},
+         "com.vornik.Scene",
          {"_titleBg", "_logo", "_jamText", "_authorText", "_pressStart", "_pressStartEntity", "_instructions",
           "_state"}},
-        {"TransitionEntity", {2, 3, true, 0.5, object(TransitionEntity::Complete([] {}))}, "com.vornik.Entity",
+        {"TransitionEntity",
+         {2, 3, true, 0.5, object(TransitionEntity::Complete([] {}))},
+         "com.vornik.Entity",
          {"_scale", "_rows", "_cols", "_width", "_height"}},
-        {"PlayScene", {}, "com.vornik.Scene",
+        {"PlayScene",
+         {},
+         "com.vornik.Scene",
          {"_level", "_hackLevel", "_rockets", "_playerRockets", "_orbStart", "_playerDests", "_orbs", "_players",
           "_scores", "_state", "_winScreens", "_pressStartEntity", "_framesTillRecast", "_playerScores"}},
-        {"Player", {1, 10.0, 20.0}, "com.vornik.Entity",
-         {"_upKey", "_downKey", "_leftKey", "_rightKey", "_fireKey", "_player", "_pad", "_spriteMap", "_velocity",
-          "_knockBackVel", "_facing", "_isStrafing", "_haltTime", "_fireAgainDelay", "_haltMovementFrames",
-          "_flashesRemaining", "_timeBetweenFlashes", "num", "velocity", "facing", "isStrafing"}},
-        {"Rocket", {2, 4.0, 5.0, object(platform::Point(0, -1))}, "com.vornik.Entity",
+        {"Player",
+         {1, 10.0, 20.0},
+         "com.vornik.Entity",
+         {"_upKey",
+          "_downKey",
+          "_leftKey",
+          "_rightKey",
+          "_fireKey",
+          "_player",
+          "_pad",
+          "_spriteMap",
+          "_velocity",
+          "_knockBackVel",
+          "_facing",
+          "_isStrafing",
+          "_haltTime",
+          "_fireAgainDelay",
+          "_haltMovementFrames",
+          "_flashesRemaining",
+          "_timeBetweenFlashes",
+          "num",
+          "velocity",
+          "facing",
+          "isStrafing"}},
+        {"Rocket",
+         {2, 4.0, 5.0, object(platform::Point(0, -1))},
+         "com.vornik.Entity",
          {"_velocity", "_playerNum", "_spriteMap", "_hitDelay", "dir", "canHit", "playerNum"}},
         {"Orb", {3}, "com.vornik.Entity", {"_playerNum", "_spriteMap", "_velocity", "playerNum", "velocity"}},
         {"Dest", {8.0}, "com.vornik.Entity", {"orb"}},
@@ -60,6 +89,7 @@ TEST_F(GameClasses, EveryGameClassIsCreatedByNameAndListsItsMembers) {
         {"ScoreEffect", {}, "com.vornik.Entity", {"_spriteMap"}},
         {"Explosion", {3.0}, "com.vornik.Entity", {"_spriteMap"}},
     };
+    // clang-format on
     for (const EmbeddedAsset& asset : embeddedAssets()) cases.push_back({asset.className, {}, "", {"resourceName"}});
     expectListings(cases);
     const auto [covered, registered] =

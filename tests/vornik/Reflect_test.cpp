@@ -93,7 +93,7 @@ public:
     std::string classPath() const override { return "test.RedBall"; }
     const MemberTable& members() const override {
         using M = Members<RedBall>;
-        static const MemberTable table(Ball::members(), {
+        static const MemberTable table = Ball::members().with({
             M::field("glow", &RedBall::glow),
             M::constant("speed", &RedBall::speed),  // redeclared: read-only here, listed once
         });

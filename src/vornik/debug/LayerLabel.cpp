@@ -31,7 +31,7 @@ void LayerLabel::onClick(platform::Event& event) {
 
 const MemberTable& LayerLabel::members() const {
     using M = Members<LayerLabel>;
-    static const MemberTable table(VisibleLabel::members(), {
+    static const MemberTable table = VisibleLabel::members().with({
         M::field("layer", &LayerLabel::layer),
         M::custom(
             "count", [](const LayerLabel&, bool) { return MemberValue(); },

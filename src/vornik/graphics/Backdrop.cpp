@@ -110,7 +110,7 @@ void Backdrop::renderAtlas(int layer, const platform::Point& point, const platfo
 
 const MemberTable& Backdrop::members() const {
     using M = Members<Backdrop>;
-    static const MemberTable table(Canvas::members(), {
+    static const MemberTable table = Canvas::members().with({
         M::constant("_source", &Backdrop::_source),
         M::constant("_region", &Backdrop::_region),
         M::field("_textWidth", &Backdrop::_textWidth),

@@ -197,7 +197,7 @@ uint32_t Canvas::getPixel32(int x, int y) const {
 
 const MemberTable& Canvas::members() const {
     using M = Members<Canvas>;
-    static const MemberTable table(Graphic::members(), {
+    static const MemberTable table = Graphic::members().with({
         member::blend(&Canvas::blend),
         M::field("angle", &Canvas::angle),
         M::field("scale", &Canvas::scale),

@@ -108,7 +108,7 @@ void Graphiclist::renderList(
 
 const MemberTable& Graphiclist::members() const {
     using M = Members<Graphiclist>;
-    static const MemberTable table(Graphic::members(), {
+    static const MemberTable table = Graphic::members().with({
         M::object("children", &Graphiclist::get_children),
         M::property("count", &Graphiclist::get_count),
         M::object("_graphics", &Graphiclist::_graphics),

@@ -326,7 +326,7 @@ std::shared_ptr<BitmapData> Image::drawPolygonBitmap(const std::vector<Point>& p
 
 const MemberTable& Image::members() const {
     using M = Members<Image>;
-    static const MemberTable table(Graphic::members(), {
+    static const MemberTable table = Graphic::members().with({
         M::field("angle", &Image::angle),
         M::field("scaleX", &Image::scaleX),
         M::field("scaleY", &Image::scaleY),

@@ -286,7 +286,7 @@ std::string Spritemap::get_currentAnim() const {
 
 const MemberTable& Spritemap::members() const {
     using M = Members<Spritemap>;
-    static const MemberTable table(Image::members(), {
+    static const MemberTable table = Image::members().with({
         M::field("complete", &Spritemap::complete),
         M::object("callbackFunc", &Spritemap::callbackFunc),
         M::field("rate", &Spritemap::rate),

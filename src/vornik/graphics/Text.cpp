@@ -444,7 +444,7 @@ void Text::destroy() {
 
 const MemberTable& Text::members() const {
     using M = Members<Text>;
-    static const MemberTable table(Image::members(), {
+    static const MemberTable table = Image::members().with({
         M::field("resizable", &Text::resizable),
         M::field("textWidth", &Text::textWidth),
         M::field("textHeight", &Text::textHeight),

@@ -293,7 +293,7 @@ void Tilemap::renderAtlas(int layer, const platform::Point& point, const platfor
 
 const MemberTable& Tilemap::members() const {
     using M = Members<Tilemap>;
-    static const MemberTable table(Canvas::members(), {
+    static const MemberTable table = Canvas::members().with({
         M::field("usePositions", &Tilemap::usePositions),
         M::property("tileWidth", &Tilemap::get_tileWidth),
         M::property("tileHeight", &Tilemap::get_tileHeight),

@@ -184,7 +184,7 @@ void Circle::debugDraw(platform::Graphics& graphics, double scaleX, double scale
 
 const MemberTable& Circle::members() const {
     using M = Members<Circle>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::property("radius", &Circle::get_radius, &Circle::set_radius),
         M::constant("_radius", &Circle::_radius),
         M::constant("_squaredRadius", &Circle::_squaredRadius),

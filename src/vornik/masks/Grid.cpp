@@ -158,7 +158,7 @@ void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY)
 
 const MemberTable& Grid::members() const {
     using M = Members<Grid>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::field("usePositions", &Grid::usePositions),
         M::constant("columns", &Grid::columns),
         M::constant("rows", &Grid::rows),

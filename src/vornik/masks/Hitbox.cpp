@@ -107,7 +107,7 @@ void Hitbox::debugDraw(platform::Graphics& graphics, double scaleX, double scale
 
 const MemberTable& Hitbox::members() const {
     using M = Members<Hitbox>;
-    static const MemberTable table(Mask::members(), {
+    static const MemberTable table = Mask::members().with({
         M::property("x", &Hitbox::get_x, &Hitbox::set_x, &Hitbox::_x),
         M::property("y", &Hitbox::get_y, &Hitbox::set_y, &Hitbox::_y),
         M::property("width", &Hitbox::get_width, &Hitbox::set_width, &Hitbox::_width),

@@ -143,7 +143,7 @@ void Masklist::debugDraw(platform::Graphics& graphics, double scaleX, double sca
 
 const MemberTable& Masklist::members() const {
     using M = Members<Masklist>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::property("count", &Masklist::get_count),
         M::object("_masks", &Masklist::_masks),
         M::listingOnly("_temp"),

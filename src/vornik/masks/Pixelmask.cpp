@@ -81,7 +81,7 @@ bool Pixelmask::collidePixelmask(Pixelmask& other) {
 
 const MemberTable& Pixelmask::members() const {
     using M = Members<Pixelmask>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::field("threshold", &Pixelmask::threshold),
         M::object("data", &Pixelmask::get_data),
         M::listingOnly("_rect"),

@@ -293,7 +293,7 @@ void Polygon::debugDraw(platform::Graphics& graphics, double scaleX, double scal
 
 const MemberTable& Polygon::members() const {
     using M = Members<Polygon>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::object("origin", &Polygon::origin),
         M::field("minX", &Polygon::minX),
         M::field("minY", &Polygon::minY),

@@ -174,7 +174,7 @@ void SlopedGrid::drawSlope(platform::Graphics& graphics, const ScreenCell& at, c
 
 const MemberTable& SlopedGrid::members() const {
     using M = Members<SlopedGrid>;
-    static const MemberTable table(Hitbox::members(), {
+    static const MemberTable table = Hitbox::members().with({
         M::field("usePositions", &SlopedGrid::usePositions),
         M::constant("columns", &SlopedGrid::columns),
         M::constant("rows", &SlopedGrid::rows),

@@ -155,7 +155,7 @@ void TmxEntity::takeGridMask(MaskPtr mask, const std::string& maskType) {
 
 const MemberTable& TmxEntity::members() const {
     using M = Members<TmxEntity>;
-    static const MemberTable table(Entity::members(), {
+    static const MemberTable table = Entity::members().with({
         M::object("map", &TmxEntity::map),
         M::field("debugObjectMask", &TmxEntity::debugObjectMask),
     });

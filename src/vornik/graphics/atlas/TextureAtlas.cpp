@@ -83,7 +83,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
 
 const MemberTable& TextureAtlas::members() const {
     using M = Members<TextureAtlas>;
-    static const MemberTable table(Atlas::members(), {M::object("_regions", &TextureAtlas::_regions)});
+    static const MemberTable table = Atlas::members().with({M::object("_regions", &TextureAtlas::_regions)});
     return table;
 }
 

@@ -28,7 +28,7 @@ void TileAtlas::prepare(int tileWidth, int tileHeight, int tileMarginWidth, int 
 
 const MemberTable& TileAtlas::members() const {
     using M = Members<TileAtlas>;
-    static const MemberTable table(Atlas::members(), {M::object("_regions", &TileAtlas::_regions)});
+    static const MemberTable table = Atlas::members().with({M::object("_regions", &TileAtlas::_regions)});
     return table;
 }
 

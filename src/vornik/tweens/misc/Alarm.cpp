@@ -11,7 +11,7 @@ void Alarm::reset(double duration) {
 
 const MemberTable& Alarm::members() const {
     using M = Members<Alarm>;
-    static const MemberTable table(Tween::members(), {
+    static const MemberTable table = Tween::members().with({
         M::property("elapsed", &Alarm::get_elapsed),
         M::property("duration", &Alarm::get_duration),
         M::property("remaining", &Alarm::get_remaining),

@@ -81,7 +81,7 @@ const MemberTable& MultiVarTween::members() const {
     using M = Members<MultiVarTween>;
     // Lists have no value form of their own; their length is what a watch shows.
     auto length = [](const MultiVarTween& t, bool) -> MemberValue { return static_cast<int>(t._vars.size()); };
-    static const MemberTable table(Tween::members(), {
+    static const MemberTable table = Tween::members().with({
         M::custom("_object", [](const MultiVarTween& t, bool) { return member::toValue(t.object()); }),
         M::custom("_vars", length),
         M::custom("_start", length),
