@@ -46,7 +46,7 @@ struct Bench {
         for (const char* p : pictures)
             platform::Assets::setBitmapData(std::string("graphics/debug/") + p + ".png",
                                             std::make_shared<platform::BitmapData>(20, 20, true, 0xFF808080));
-        VNK::_console.reset();
+        VNK::resetForTests();
         app.start([&] { game = Engine::create<Game>(); });
         VNK::screen->set_scale(2);
         VNK::set_randomSeed(7);
@@ -62,7 +62,7 @@ struct Bench {
         frame();
         frame();
     }
-    ~Bench() { VNK::_console.reset(); }
+    ~Bench() { VNK::resetForTests(); }
     void frame() { app.frame(16); }
 
     platform::HeadlessApp app{testsupport::window()};

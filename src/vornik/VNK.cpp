@@ -36,11 +36,12 @@ double VNK::rate = 1;
 std::unique_ptr<Screen> VNK::screen;
 std::shared_ptr<platform::BitmapData> VNK::buffer;
 platform::Rectangle VNK::bounds;
-std::string VNK::defaultFont = "font/04B_03__.ttf";
 namespace {
+constexpr const char* kDefaultFont = "font/04B_03__.ttf";
 /// The camera in use before any scene has become current.
 platform::Point defaultCamera;
 }  // namespace
+std::string VNK::defaultFont = kDefaultFont;
 platform::Point* VNK::camera = &defaultCamera;
 std::shared_ptr<Tweener> VNK::tweener = std::make_shared<Tweener>();
 bool VNK::focused = false;
@@ -69,6 +70,40 @@ platform::Rectangle VNK::rect;
 platform::Matrix VNK::matrix;
 std::shared_ptr<platform::Sprite> VNK::sprite = std::make_shared<platform::Sprite>();
 std::shared_ptr<Entity> VNK::entity;
+
+void VNK::resetForTests() {
+    // The console and the screen go first: they take their sprites off the stage.
+    _console.reset();
+    screen.reset();
+    width = height = windowWidth = windowHeight = 0;
+    fixed = false;
+    frameRate = assignedFrameRate = elapsed = 0;
+    rate = 1;
+    buffer.reset();
+    bounds = {};
+    defaultFont = kDefaultFont;
+    defaultCamera = {};
+    camera = &defaultCamera;
+    tweener = std::make_shared<Tweener>();
+    focused = false;
+    halfWidth = halfHeight = 0;
+    orientations.clear();
+    renderMode.reset();
+    randomSeed = 0;
+    _time = _updateTime = _renderTime = _gameTime = _systemTime = 0;
+    _bitmap.clear();
+    _seed = 0;
+    _volume = 1;
+    _pan = 0;
+    _soundTransform = {};
+    stage = nullptr;
+    engine = nullptr;
+    point = point2 = zero = {};
+    rect = {};
+    matrix = {};
+    sprite = std::make_shared<platform::Sprite>();
+    entity.reset();
+}
 
 // ---- Scene, screen and stage -------------------------------------------------
 

@@ -390,6 +390,12 @@ public:
     /// Tweening it (VNK::tween) moves the statics, `rate` say.
     static const std::shared_ptr<Reflectable>& members();
 
+    /// Puts every static back to its value at load: no engine, stage, screen,
+    /// console or scratch entity, an empty bitmap cache, a new tweener and
+    /// scratch sprite, the camera of load time at (0, 0), the generator
+    /// unseeded. Tests start from it as a program does.
+    static void resetForTests();
+
 private:
     friend class Engine;
     /// Points camera back at the camera of load time, the one in use before any scene.

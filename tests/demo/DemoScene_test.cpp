@@ -14,7 +14,6 @@
 #include "support/Golden.h"
 #include "support/Window.h"
 #include "vornik/Screen.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
 #include "vornik/debug/EmbeddedResources.h"
@@ -27,15 +26,14 @@ namespace {
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::_console.reset();
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         platform::Assets::registerLibrary("default", vornik::debug::embeddedLibrary());
         app = std::make_unique<platform::HeadlessApp>(testsupport::window());
         app->start([&] { game = vornik::Engine::create<demo::DemoGame>(); });
         VNK::screen->set_scale(2);
     }
     void TearDown() override {
-        VNK::_console.reset();
+        VNK::resetForTests();
         game.reset();
         app.reset();
         platform::Assets::unregisterLibrary("default");

@@ -32,7 +32,6 @@
 #include "vornik/Engine.h"
 #include "vornik/Scene.h"
 #include "vornik/Sfx.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Input.h"
 
@@ -202,9 +201,7 @@ inline const std::vector<const char*>& soundIds() {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        using vornik::VNK;
-        VNK::tweener->clearTweens();
-        VNK::_bitmap.clear();
+        vornik::VNK::resetForTests();
         platform::Assets::clearCache();
         for (const Sheet& s : sheets()) {
             auto sheet = std::make_shared<platform::BitmapData>(s.frameWidth * s.columns, s.frameHeight * s.rows, true);

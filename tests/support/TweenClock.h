@@ -1,5 +1,6 @@
 #pragma once
-// A fixture for tween tests: a variable time step with nothing elapsed, put back afterwards.
+// A fixture for tween tests: the engine-wide state as a program starts (a
+// variable time step with nothing elapsed), put back afterwards.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,8 @@ namespace testsupport {
 
 class TweenClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vornik::VNK::fixed = false;
-        vornik::VNK::elapsed = 0;
-    }
-    void TearDown() override {
-        vornik::VNK::fixed = false;
-        vornik::VNK::elapsed = 0;
-    }
+    void SetUp() override { vornik::VNK::resetForTests(); }
+    void TearDown() override { vornik::VNK::resetForTests(); }
     /// One engine step of the tweener, `seconds` long.
     static void step(vornik::Tweener& tweener, double seconds) {
         vornik::VNK::elapsed = seconds;

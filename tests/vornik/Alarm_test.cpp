@@ -18,8 +18,8 @@ namespace {
 
 class AlarmTest : public ::testing::Test {
 protected:
-    void SetUp() override { VNK::fixed = false; }
-    void TearDown() override { VNK::elapsed = 0; }
+    void SetUp() override { VNK::resetForTests(); }
+    void TearDown() override { VNK::resetForTests(); }
 };
 
 TEST_F(AlarmTest, CountsElapsedAndRemainingAndFinishesOnTheFourthStep) {

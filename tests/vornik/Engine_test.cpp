@@ -94,8 +94,7 @@ public:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::tweener->clearTweens();
-        VNK::rate = 1;
+        VNK::resetForTests();
         utils::Input::reset();
         utils::Draw::_graphics = nullptr;
         app = std::make_unique<platform::HeadlessApp>(testsupport::window());
@@ -103,7 +102,7 @@ protected:
     void TearDown() override {
         game.reset();
         app.reset();
-        VNK::rate = 1;
+        VNK::resetForTests();
     }
     void start(int w = 704, int h = 704, bool fixed = false, std::optional<RenderMode> mode = RenderMode::BUFFER) {
         app->start([&] {
@@ -409,7 +408,6 @@ TEST_F(EngineTest, AnOrientationChangeSwapsTheGameSize) {
     app->frame(17);
     EXPECT_EQ(VNK::width, 352);
     EXPECT_EQ(VNK::height, 300);
-    VNK::orientations.clear();
 }
 
 TEST_F(EngineTest, GlobalTweenerAdvancesEachStepUnlessPaused) {

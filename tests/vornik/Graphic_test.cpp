@@ -70,8 +70,7 @@ TEST(Graphic, MembersByName) {
 class GraphicSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = VNK::renderMode;
-        VNK::_bitmap.clear();
+        VNK::resetForTests();
         auto lib = std::make_shared<platform::MemoryAssetLibrary>();
         platform::BitmapData pic(3, 2, true, 0xFF112233);
         lib->add("tiles.png", platform::AssetType::IMAGE, platform::encodePng(pic));
@@ -79,10 +78,8 @@ protected:
     }
     void TearDown() override {
         platform::Assets::unregisterLibrary("graphic-test");
-        VNK::_bitmap.clear();
-        VNK::renderMode = saved;
+        VNK::resetForTests();
     }
-    std::optional<RenderMode> saved;
 };
 
 TEST_F(GraphicSources, BufferModeGivesTheCachedBitmap) {

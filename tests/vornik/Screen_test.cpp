@@ -15,7 +15,6 @@
 #include "support/Window.h"
 #include "vornik/Engine.h"
 #include "vornik/Screen.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/atlas/Atlas.h"
@@ -32,7 +31,7 @@ public:
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         app = std::make_unique<platform::HeadlessApp>(testsupport::window());
     }
     void TearDown() override {

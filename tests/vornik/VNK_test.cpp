@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -262,7 +264,7 @@ TEST(VNKArrays, NextPrevSwapInsertFrames) {
 class VNKBitmapCache : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::_bitmap.clear();
+        VNK::resetForTests();
         auto lib = std::make_shared<platform::MemoryAssetLibrary>();
         platform::BitmapData pic(2, 2, true, 0xFF00FF00);
         lib->add("pic.png", platform::AssetType::IMAGE, platform::encodePng(pic));
@@ -270,7 +272,7 @@ protected:
     }
     void TearDown() override {
         platform::Assets::unregisterLibrary("vnk-test");
-        VNK::_bitmap.clear();
+        VNK::resetForTests();
     }
 };
 
@@ -317,7 +319,14 @@ TEST_F(VNKBitmapCache, OverwriteKeepsTheSameBitmapAndDropsDisposedOnes) {
 
 // ---- Volume, pan, console -------------------------------------------------------------
 
-TEST(VNKState, VolumeAndPanAreClamped) {
+/// The statics as a program starts, no engine.
+class VNKState : public ::testing::Test {
+protected:
+    void SetUp() override { VNK::resetForTests(); }
+    void TearDown() override { VNK::resetForTests(); }
+};
+
+TEST_F(VNKState, VolumeAndPanAreClamped) {
     EXPECT_EQ(VNK::set_volume(-0.5), 0);
     EXPECT_EQ(VNK::get_volume(), 0);
     EXPECT_EQ(VNK::_soundTransform.volume, 0);
@@ -328,12 +337,9 @@ TEST(VNKState, VolumeAndPanAreClamped) {
     VNK::_soundTransform.pan = 0.25;  // the same value again does not touch the transform
     EXPECT_EQ(VNK::set_pan(-1), -1);
     EXPECT_EQ(VNK::_soundTransform.pan, 0.25);
-    VNK::set_volume(1);
-    VNK::set_pan(0);
 }
 
-TEST(VNKState, LogAndWatchReachOnlyAnExistingConsole) {
-    VNK::_console.reset();
+TEST_F(VNKState, LogAndWatchReachOnlyAnExistingConsole) {
     VNK::log("a", 1);
     EXPECT_FALSE(VNK::consoleEnabled());
 
@@ -347,19 +353,15 @@ TEST(VNKState, LogAndWatchReachOnlyAnExistingConsole) {
     VNK::watch("y", "z");
     EXPECT_EQ(c.LOG, (std::deque<std::string>{"a 1 2.5 null true", "two", "lines"}));
     EXPECT_EQ(c.WATCH_LIST, (std::vector<std::string>{"x", "y", "x", "y", "z"}));
-    VNK::_console.reset();
 }
 
-TEST(VNKState, StageAndScreenOperationsNeedTheirObjects) {
+TEST_F(VNKState, StageAndScreenOperationsNeedTheirObjects) {
     // Without a screen (no engine yet) resize refuses instead of failing on nothing.
-    auto saved = std::move(VNK::screen);
-    const int width = VNK::width;
     EXPECT_THROW(VNK::resize(704, 704), std::logic_error);
-    EXPECT_EQ(VNK::width, width);
-    VNK::screen = std::move(saved);
+    EXPECT_EQ(VNK::width, 0);
 }
 
-TEST(VNKState, StaticsByName) {
+TEST_F(VNKState, StaticsByName) {
     Reflectable& vnk = *VNK::members();
     EXPECT_EQ(vnk.classPath(), "VNK");
     MemberValue v;
@@ -388,24 +390,19 @@ TEST(VNKState, StaticsByName) {
     ASSERT_TRUE(vnk.setMember("pan", 3.0, false));
     EXPECT_EQ(VNK::get_pan(), 1);
     EXPECT_EQ(VNK::_soundTransform.pan, 1);
-    VNK::set_pan(0);
 
     // console: reading creates it.
     ASSERT_FALSE(VNK::consoleEnabled());
     ASSERT_TRUE(vnk.getMember("console", v));
     EXPECT_TRUE(VNK::consoleEnabled());
-    VNK::_console.reset();
 
     // The statics can be tweened like any object's members.
-    const double rate = VNK::rate;
     Record values{{"rate", 0.5}};
     auto tween = std::make_shared<tweens::misc::MultiVarTween>();
     tween->tween(VNK::members(), &values, 1);
     VNK::elapsed = 0.5;
     tween->update();
-    EXPECT_DOUBLE_EQ(VNK::rate, rate + (0.5 - rate) * 0.5);
-    VNK::rate = rate;
-    VNK::elapsed = 0;
+    EXPECT_DOUBLE_EQ(VNK::rate, 0.75);
 }
 
 // ---- Engine-bound state: tween, alarm, timeFlag, scene ------------------------------------
@@ -418,12 +415,12 @@ public:
 class VNKWithEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         app = std::make_unique<platform::HeadlessApp>();
         app->start([this] { game = Engine::create<Game>(); });
     }
     void TearDown() override {
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         game.reset();
         app.reset();
     }
@@ -506,6 +503,113 @@ TEST_F(VNKWithEngine, ResizeDerivesTheGameSizeFromTheFullScale) {
     EXPECT_EQ(VNK::width, 234);
     EXPECT_EQ(VNK::height, 234);
     EXPECT_EQ(VNK::screen->get_width(), 234);
+}
+
+TEST_F(VNKWithEngine, ResetForTestsPutsEveryStaticBackToItsLoadValue) {
+    // A running engine with a scene, and every other static moved off its load value.
+    VNK::set_scene(std::make_shared<Scene>());
+    app->frame(17);
+    ASSERT_TRUE(VNK::engine && VNK::stage && VNK::screen && VNK::entity && VNK::renderMode);
+    platform::Point* const sceneCamera = VNK::camera;
+    ASSERT_EQ(sceneCamera, &VNK::get_scene()->camera);
+    VNK::get_console();
+    VNK::camera->setTo(5, 6);
+    VNK::buffer = VNK::createBitmap(1, 1);
+    VNK::_bitmap["pic.png"] = VNK::buffer;
+    VNK::width = VNK::height = VNK::windowWidth = VNK::windowHeight = 9;
+    VNK::fixed = VNK::focused = true;
+    VNK::frameRate = VNK::assignedFrameRate = VNK::elapsed = VNK::rate = 2;
+    VNK::halfWidth = VNK::halfHeight = 4.5;
+    VNK::defaultFont = "other.ttf";
+    VNK::orientations = {1};
+    VNK::set_randomSeed(5);
+    VNK::_time = VNK::_updateTime = VNK::_renderTime = VNK::_gameTime = VNK::_systemTime = 3;
+    VNK::set_volume(0.5);
+    VNK::set_pan(0.5);
+    VNK::point.setTo(1, 1);
+    VNK::point2.setTo(1, 1);
+    VNK::zero.setTo(1, 1);
+    VNK::rect.width = 1;
+    VNK::matrix.translate(1, 1);
+    VNK::alarm(1);
+    const auto oldTweener = VNK::tweener;
+    const auto oldSprite = VNK::sprite;
+
+    VNK::resetForTests();
+
+    // By name: every static with a plain value holds its value at load.
+    const std::map<std::string, MemberValue> valueAtLoad = {
+        {"width", 0},
+        {"height", 0},
+        {"windowWidth", 0},
+        {"windowHeight", 0},
+        {"fixed", false},
+        {"frameRate", 0.0},
+        {"assignedFrameRate", 0.0},
+        {"elapsed", 0.0},
+        {"rate", 1.0},
+        {"defaultFont", std::string("font/04B_03__.ttf")},
+        {"focused", false},
+        {"halfWidth", 0.0},
+        {"halfHeight", 0.0},
+        {"randomSeed", 0},
+        {"_time", 0.0},
+        {"_updateTime", 0.0},
+        {"_renderTime", 0.0},
+        {"_gameTime", 0.0},
+        {"_systemTime", 0.0},
+        {"_seed", 0},
+        {"_volume", 1.0},
+        {"_pan", 0.0},
+        {"volume", 1.0},
+        {"pan", 0.0},
+        {"fullscreen", false},
+        {"renderMode", {}},
+        {"screen", {}},
+        {"_console", {}},
+        {"engine", {}},
+        {"entity", {}},
+        {"scene", {}},
+        {"world", {}},
+    };
+    // Checked below, constants, functions, and names whose reading changes state.
+    const std::set<std::string> elsewhere = {
+        "buffer",  "bounds",        "camera",        "tweener",    "orientations", "_bitmap", "_soundTransform",
+        "stage",   "point",         "point2",        "zero",       "rect",         "matrix",  "sprite",
+        "VERSION", "INT_MIN_VALUE", "INT_MAX_VALUE", "blackColor", "DEG",          "RAD",     "NUMBER_MAX_VALUE",
+        "choose",  "log",           "watch",         "console",    "random",       "time",
+    };
+    Reflectable& vnk = *VNK::members();
+    std::vector<std::string> names;
+    vnk.memberNames(names);
+    for (const std::string& name : names) {
+        if (auto it = valueAtLoad.find(name); it != valueAtLoad.end()) {
+            MemberValue v;
+            ASSERT_TRUE(vnk.getMember(name, v, false)) << name;
+            EXPECT_EQ(v, it->second) << name;
+        } else {
+            EXPECT_TRUE(elsewhere.count(name)) << name << ": a static without its load value in this test";
+        }
+    }
+    EXPECT_FALSE(VNK::consoleEnabled());
+    EXPECT_FALSE(VNK::buffer);
+    EXPECT_FALSE(VNK::stage);
+    EXPECT_TRUE(VNK::_bitmap.empty());
+    EXPECT_TRUE(VNK::orientations.empty());
+    EXPECT_EQ(VNK::_soundTransform.volume, 1);
+    EXPECT_EQ(VNK::_soundTransform.pan, 0);
+    EXPECT_NE(VNK::camera, sceneCamera);
+    EXPECT_EQ(VNK::camera->x, 0);
+    EXPECT_EQ(VNK::camera->y, 0);
+    for (const platform::Point* p : {&VNK::point, &VNK::point2, &VNK::zero}) EXPECT_EQ(p->x + p->y, 0);
+    EXPECT_EQ(VNK::rect.width, 0);
+    EXPECT_EQ(VNK::bounds.width, 0);
+    EXPECT_EQ(VNK::matrix.tx, 0);
+    EXPECT_EQ(VNK::matrix.a, 1);
+    EXPECT_NE(VNK::tweener, oldTweener);
+    EXPECT_FALSE(VNK::tweener->get_hasTween());
+    EXPECT_NE(VNK::sprite, oldSprite);
+    EXPECT_EQ(VNK::get_random(), 0);  // unseeded
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "vornik/Graphic.h"
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/utils/Input.h"
 
@@ -46,7 +45,7 @@ std::shared_ptr<Entity> box(double x, double y, int w, int h, uint32_t argb, int
 class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         utils::Input::reset();
     }
     /// Starts a fresh application running scene at scale 2.

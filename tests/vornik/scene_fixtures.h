@@ -73,11 +73,10 @@ public:
     platform::Point lastCamera;
 };
 
-/// Resets the engine-wide state the scene code reads.
+/// The engine-wide state as a program starts, with what the scene code reads
+/// of an engine: a scratch entity, a drawing buffer, the BUFFER render mode.
 inline void resetGlobals() {
-    static platform::Point camera;
-    camera.setTo(0, 0);
-    vornik::VNK::camera = &camera;
+    vornik::VNK::resetForTests();
     vornik::VNK::entity = std::make_shared<vornik::Entity>();
     vornik::VNK::buffer = std::make_shared<platform::BitmapData>(4, 4, true, 0);
     vornik::VNK::renderMode = vornik::RenderMode::BUFFER;

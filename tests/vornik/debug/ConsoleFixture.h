@@ -20,7 +20,6 @@
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/debug/Console.h"
 #include "vornik/debug/LayerList.h"
@@ -71,14 +70,13 @@ public:
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VNK::_console.reset();
-        VNK::tweener->clearTweens();
+        VNK::resetForTests();
         vornik::utils::Input::reset();
         registerConsolePictures();
         scene = std::make_shared<vornik::Scene>();
     }
     void TearDown() override {
-        VNK::_console.reset();
+        VNK::resetForTests();
         game.reset();
         app.reset();
     }

@@ -28,10 +28,9 @@ inline std::shared_ptr<platform::BitmapData> solid(int w, int h, uint32_t argb) 
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        vornik::VNK::resetForTests();
         vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
-        vornik::VNK::fixed = false;
         vornik::VNK::assignedFrameRate = 60;
-        vornik::VNK::elapsed = 0;
     }
 };
 

@@ -21,7 +21,6 @@
 #include "vornik/Entity.h"
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
-#include "vornik/Tweener.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Backdrop.h"
 #include "vornik/graphics/Graphiclist.h"
@@ -140,7 +139,7 @@ struct SceneOf {
 /// inspect, when given, sees the last frame's draw list.
 std::unique_ptr<BitmapData> drawScene(std::optional<RenderMode> mode, SceneOf& build, int scale = 1,
                                       const std::function<void(platform::DrawList&)>& inspect = {}) {
-    VNK::tweener->clearTweens();
+    VNK::resetForTests();
     utils::Input::reset();
     std::shared_ptr<SceneGame> game;
     platform::WindowConfig config;

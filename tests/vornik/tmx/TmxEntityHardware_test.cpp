@@ -29,7 +29,6 @@ protected:
         VNK::screen = std::make_unique<vornik::Screen>();
     }
     void TearDown() override {
-        VNK::screen.reset();
         platform::Assets::unregisterLibrary("tmx-editor");
         AtlasTest::TearDown();
     }

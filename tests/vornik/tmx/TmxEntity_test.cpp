@@ -61,15 +61,15 @@ const char* const MAP = R"(<map width="3" height="2" tilewidth="16" tileheight="
 class TmxEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        VNK::resetForTests();
         VNK::renderMode = vornik::RenderMode::BUFFER;
         platform::Assets::setBitmapData("tiles.png", tileSet(4, 2));
         platform::Assets::setBitmapData("graphics/sky.png", std::make_shared<BitmapData>(5, 4, true, 0xFF0000FF));
     }
     void TearDown() override {
-        for (const char* id : {"tiles.png", "spaced.png", "small.png", "graphics/sky.png"}) {
+        for (const char* id : {"tiles.png", "spaced.png", "small.png", "graphics/sky.png"})
             platform::Assets::setBitmapData(id, nullptr);
-            VNK::removeBitmap(id);
-        }
+        VNK::resetForTests();
     }
 
     static std::shared_ptr<TmxEntity> entityOf(const std::string& document) {

@@ -56,16 +56,14 @@ public:
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        VNK::resetForTests();
         VNK::renderMode = RenderMode::BUFFER;
         Draw::init();
         target = std::make_shared<platform::BitmapData>(16, 16, true, 0);
         Draw::setTarget(target);
     }
     void TearDown() override {
-        VNK::renderMode.reset();
-        VNK::buffer.reset();
-        VNK::stage = nullptr;
-        VNK::camera->setTo(0, 0);
+        VNK::resetForTests();
         Draw::resetTarget();
     }
     std::shared_ptr<platform::BitmapData> target;

@@ -55,11 +55,14 @@ inline void step(double elapsed = 1.0 / 60) {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        vornik::VNK::resetForTests();
         Input::reset();
         Input::multiTouchSupported = true;
-        vornik::VNK::camera->setTo(0, 0);
     }
-    void TearDown() override { Input::reset(); }
+    void TearDown() override {
+        Input::reset();
+        vornik::VNK::resetForTests();
+    }
 };
 
 }  // namespace input_test

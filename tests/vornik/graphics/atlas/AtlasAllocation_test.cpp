@@ -63,7 +63,6 @@ TEST_F(AtlasAllocation, SteadyHardwareFramesAllocateNothing) {
               }),
               0);
     stage.removeChild(*scene->sprite);
-    VNK::screen.reset();
 }
 
 }  // namespace

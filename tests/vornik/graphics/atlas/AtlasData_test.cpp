@@ -153,7 +153,6 @@ TEST_F(AtlasDataTest, LookupByNameMakesAtlasesOfCachedBitmaps) {
     EXPECT_EQ(AtlasData::getAtlasDataByName("pic.png"), pic);
     EXPECT_EQ(AtlasData::getAtlasDataByName("none.png", true), nullptr);
     platform::Assets::unregisterLibrary("atlas-test");
-    VNK::_bitmap.clear();
 }
 
 TEST_F(AtlasDataTest, ReloadKeepsTheTilesAndDestroyFreesTheName) {

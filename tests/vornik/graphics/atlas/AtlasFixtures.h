@@ -30,12 +30,13 @@ class AtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAtlases();
+        vornik::VNK::resetForTests();
         vornik::VNK::renderMode = vornik::RenderMode::HARDWARE;
         vornik::graphics::atlas::AtlasData::startScene(*scene);
     }
     void TearDown() override {
         resetAtlases();
-        vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
+        vornik::VNK::resetForTests();
     }
     /// Ends the scene's rendering (the last batch is drawn) and returns what
     /// its sprite holds, as a draw list over a w x h picture.

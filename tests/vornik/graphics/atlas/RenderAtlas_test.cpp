@@ -45,10 +45,6 @@ protected:
         VNK::height = H;
         VNK::screen = std::make_unique<Screen>();
     }
-    void TearDown() override {
-        VNK::screen.reset();
-        AtlasTest::TearDown();
-    }
     /// The hardware picture of a graphic drawn at point with the camera.
     const BitmapData& hardware(Graphic& g, Point point = Point(), Point camera = Point(), int w = W, int h = H) {
         AtlasData::startScene(*scene);

@@ -55,7 +55,6 @@ protected:
     }
     void TearDown() override {
         platform::Assets::unregisterLibrary("texture-atlas-test");
-        vornik::VNK::_bitmap.clear();
         AtlasTest::TearDown();
     }
     void document(const std::string& id, const std::string& xml) {
