@@ -56,7 +56,11 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || int64_t(width) * height > MAX_PIXELS)
         throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
     if (!transparent) fillColor |= kAlpha;
-    pixels_.assign(size_t(width) * size_t(height), fillColor);
+    // The first fill waits, like any whole fill, until the pixels are used:
+    // a bitmap replaced before it is drawn on never costs its memory.
+    pixels_.resize(size_t(width) * size_t(height));
+    fillColor_ = fillColor;
+    fillPending_ = true;
     knowOpacity((fillColor & kAlpha) == kAlpha);
 }
 
@@ -317,6 +321,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
     settle();
     b->pixels_ = pixels_;
+    b->fillPending_ = false;
     b->touch();
     if (opacityVersion_ == version_) b->knowOpacity(opaque_);
     return b;

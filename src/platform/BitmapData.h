@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BlendMode.h"
@@ -30,6 +31,16 @@ struct LineAligned {
     LineAligned(const LineAligned<U>&) {}
     T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
     void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+    /// New elements are left unwritten (pixels are written before they are
+    /// read), so fresh pages of a large bitmap cost no memory until used.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
     template <class U>
     bool operator==(const LineAligned<U>&) const { return true; }
 };

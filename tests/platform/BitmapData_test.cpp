@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <utility>
@@ -576,4 +579,26 @@ TEST(BitmapData, AWholeFillWaitsForTheNextUseOfThePixels) {
     b.copyPixels(BitmapData(8, 8, true, 0xFF0000FFu), b.rect(), Point(0, 0), nullptr, nullptr, true);
     EXPECT_EQ(b.getPixel32(5, 6), 0xFF0000FFu);
     EXPECT_TRUE(b.knownOpaque());
+}
+
+TEST(BitmapData, ANewBitmapTakesNoMemoryUntilItsPixelsAreUsed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps shadow memory for every allocation";
+#endif
+    auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0, pages = 0;
+        statm >> size >> pages;
+        return pages * sysconf(_SC_PAGESIZE);
+    };
+    const long before = resident();
+    BitmapData clear(4000, 4000, true, 0);  // 64 MB of pixels each
+    BitmapData blue(4000, 4000, false, 0x336699);
+    EXPECT_LT(resident() - before, 4 << 20);
+    EXPECT_EQ(clear.getPixel32(3999, 3999), 0u);
+    EXPECT_EQ(blue.getPixel32(3999, 3999), 0xFF336699u);
+    clear.fillRect(Rectangle(0, 0, 4000, 1000), 0xFF00FF00);
+    EXPECT_GT(resident() - before, 60 << 20);  // drawn on: its pixels are there now
+    EXPECT_EQ(clear.getPixel32(3999, 3999), 0u);
+    EXPECT_EQ(clear.getPixel32(0, 999), 0xFF00FF00u);
 }
