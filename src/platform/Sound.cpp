@@ -118,12 +118,13 @@ struct OggFile {
     OggFile& operator=(const OggFile&) = delete;
 };
 
-/// Frames a stream's ring holds: about a second and a half at 44.1 kHz, so
-/// the main thread may stall that long before the music breaks up.
-constexpr size_t kRingFrames = 65536;
-/// Frames decoded when a stream starts, and at most at each later pump.
-constexpr size_t kFirstFill = 8192;
-constexpr size_t kFillPerPump = 16384;
+/// Frames a stream's ring holds: three quarters of a second at 44.1 kHz,
+/// so the main thread may stall that long before the music breaks up.
+constexpr size_t kRingFrames = 32768;
+/// Frames decoded when a stream starts, and at most at each later pump
+/// (a frame of the game plays about 735).
+constexpr size_t kFirstFill = 4096;
+constexpr size_t kFillPerPump = 4096;
 
 void traceCutShort(const std::string& name) {
     Lib::trace("Warning: the sound file \"" + name + "\" is cut short; it plays what is there.");

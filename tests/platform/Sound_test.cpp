@@ -180,7 +180,7 @@ TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
     // Without pumping, the decoder's head start runs dry and the voice waits.
     for (int i = 0; i < 12; ++i) render(chunk);
     const double waiting = channel->position();
-    EXPECT_GT(waiting, 100);
+    EXPECT_GT(waiting, 50);
     render(chunk);
     EXPECT_EQ(channel->position(), waiting);
     const size_t played = size_t(waiting * 44.1 + 0.5) + size_t(Mixer::instance().latency());
