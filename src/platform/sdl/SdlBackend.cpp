@@ -352,8 +352,14 @@ int run(const WindowConfig& config, const std::function<void()>& onStart) {
         screenshot = std::filesystem::absolute(v).string();  // before start-up moves the working directory
 
     Session session;
+    // The sound device opens once the first frame is shown: the window does
+    // not wait for it. Until then the mixer's silent output stands in.
     struct Audio {
-        Audio() { openAudioDevice(); }  // silence when there is no device
+        bool opened = false;
+        void open() {
+            if (!opened) openAudioDevice();  // silence when there is no device
+            opened = true;
+        }
         ~Audio() { closeAudioDevice(); }
     } audio;
     std::optional<InputScript> script;
@@ -365,6 +371,7 @@ int run(const WindowConfig& config, const std::function<void()>& onStart) {
     app.start(onStart);
     long shotFrame = 0;
     while (app.step()) {
+        if (app.frameCount() > 0) audio.open();
         if (script && app.frameCount() != shotFrame) {
             shotFrame = app.frameCount();
             script->shoot(shotFrame, app);
