@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "scene_fixtures.h"
+#include "vornik/VNK.h"
 #include "vornik/masks/Hitbox.h"
 
 using namespace vornik;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "scene_fixtures.h"
+#include "vornik/VNK.h"
 #include "vornik/graphics/Graphiclist.h"
 #include "vornik/masks/Hitbox.h"
 

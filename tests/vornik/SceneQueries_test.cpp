@@ -4,6 +4,8 @@
 
 #include "scene_fixtures.h"
 
+#include "vornik/VNK.h"
+
 using namespace vornik;
 using namespace scene_test;
 

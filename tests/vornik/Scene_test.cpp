@@ -5,6 +5,7 @@
 
 #include "scene_fixtures.h"
 #include "vornik/Screen.h"
+#include "vornik/VNK.h"
 #include "vornik/masks/Hitbox.h"
 
 using namespace vornik;

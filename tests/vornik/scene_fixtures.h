@@ -7,10 +7,10 @@
 
 #include "platform/BitmapData.h"
 #include "platform/geom.h"
+#include "support/EngineState.h"
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
 #include "vornik/Scene.h"
-#include "vornik/VNK.h"
 
 namespace scene_test {
 
@@ -75,12 +75,7 @@ public:
 
 /// The engine-wide state as a program starts, with what the scene code reads
 /// of an engine: a scratch entity, a drawing buffer, the BUFFER render mode.
-inline void resetGlobals() {
-    vornik::VNK::resetForTests();
-    vornik::VNK::entity = std::make_shared<vornik::Entity>();
-    vornik::VNK::buffer = std::make_shared<platform::BitmapData>(4, 4, true, 0);
-    vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
-}
+inline void resetGlobals() { testsupport::engineStateWithoutEngine(vornik::RenderMode::BUFFER); }
 
 /// A boxed entity of a type, at (x, y) with size w x h.
 inline std::shared_ptr<Probe> box(const std::string& type, double x, double y, int w, int h,

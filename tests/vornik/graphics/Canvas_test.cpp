@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "vornik/VNK.h"
 #include "vornik/graphics/Image.h"
 
 using gfxtest::pattern;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/BitmapData.h"
+#include "support/EngineState.h"
 #include "vornik/RenderMode.h"
-#include "vornik/VNK.h"
 
 namespace gfxtest {
 
@@ -27,11 +27,7 @@ inline std::shared_ptr<platform::BitmapData> solid(int w, int h, uint32_t argb) 
 /// Software render mode and a variable step, without an engine.
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vornik::VNK::resetForTests();
-        vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
-        vornik::VNK::assignedFrameRate = 60;
-    }
+    void SetUp() override { testsupport::engineStateWithoutEngine(vornik::RenderMode::BUFFER); }
 };
 
 /// Expects the message of the exception thrown by f.

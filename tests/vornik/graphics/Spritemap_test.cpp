@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "vornik/VNK.h"
 
 using gfxtest::expectThrowMessage;
 using gfxtest::pattern;

@@ -5,6 +5,7 @@
 #include "platform/Lib.h"
 #include "support/Thrown.h"
 #include "vornik/Scene.h"
+#include "vornik/VNK.h"
 #include "vornik/masks/Grid.h"
 #include "vornik/masks/Masklist.h"
 #include "vornik/masks/Pixelmask.h"

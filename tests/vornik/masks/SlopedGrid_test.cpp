@@ -6,6 +6,7 @@
 #include "mask_fixtures.h"
 #include "support/Thrown.h"
 #include "vornik/Scene.h"
+#include "vornik/VNK.h"
 #include "vornik/masks/Masklist.h"
 #include "vornik/masks/SlopedGrid.h"
 

@@ -8,6 +8,7 @@
 #include "AtlasFixtures.h"
 #include "platform/Display.h"
 #include "vornik/Screen.h"
+#include "vornik/VNK.h"
 #include "vornik/graphics/Backdrop.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Spritemap.h"

@@ -15,6 +15,7 @@
 #include "platform/Assets.h"
 #include "platform/Png.h"
 #include "support/Thrown.h"
+#include "vornik/VNK.h"
 #include "vornik/graphics/atlas/AtlasRegion.h"
 
 using namespace vornik;

@@ -8,9 +8,9 @@
 
 #include "platform/Display.h"
 #include "platform/DrawList.h"
+#include "support/EngineState.h"
 #include "vornik/RenderMode.h"
 #include "vornik/Scene.h"
-#include "vornik/VNK.h"
 #include "vornik/graphics/atlas/Atlas.h"
 #include "vornik/graphics/atlas/AtlasData.h"
 
@@ -30,13 +30,12 @@ class AtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAtlases();
-        vornik::VNK::resetForTests();
-        vornik::VNK::renderMode = vornik::RenderMode::HARDWARE;
+        testsupport::engineStateWithoutEngine(vornik::RenderMode::HARDWARE);
         vornik::graphics::atlas::AtlasData::startScene(*scene);
     }
     void TearDown() override {
         resetAtlases();
-        vornik::VNK::resetForTests();
+        testsupport::resetEngineState();
     }
     /// Ends the scene's rendering (the last batch is drawn) and returns what
     /// its sprite holds, as a draw list over a w x h picture.

@@ -9,6 +9,7 @@
 #include "AtlasFixtures.h"
 #include "support/Thrown.h"
 #include "vornik/Screen.h"
+#include "vornik/VNK.h"
 #include "vornik/graphics/Backdrop.h"
 #include "vornik/graphics/Graphiclist.h"
 #include "vornik/graphics/Image.h"
