@@ -3,8 +3,10 @@
 // optional graphic, an optional collision mask, a collision type, a render
 // layer and an instance name. It belongs to at most one scene at a time.
 //
-// Entities are held through std::shared_ptr (EntityPtr): a scene's lists
-// share them. Always create them with std::make_shared.
+// Entities are held through std::shared_ptr (EntityPtr): a scene shares in
+// its members from joining to leaving. Always create them with std::make_shared.
+// The scene's bookkeeping here is the scene's to write; the setters of layer,
+// type and name (also by name) keep its lists right.
 //
 // A game entity class names itself: it defines
 //     static constexpr const char* CLASS_PATH = "Rocket";
