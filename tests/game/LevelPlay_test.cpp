@@ -121,7 +121,8 @@ protected:
         const auto letGo = [&] {
             for (int key : {k.up, k.down, k.left, k.right}) keyUp(key);
         };
-        for (int way = 0; elapsed < duration; way = (way + 1) % 8) {
+        int way = 0;
+        while (elapsed < duration) {  // run() advances elapsed
             const int dx = kWays[way][0], dy = kWays[way][1];
             if (dy) keyDown(dy < 0 ? k.up : k.down);
             if (dx) keyDown(dx < 0 ? k.left : k.right);
@@ -139,6 +140,7 @@ protected:
                 letGo();
                 run(6);
             }
+            way = (way + 1) % 8;
         }
         EXPECT_LE(farthest, 16);
         for (int f : facings) EXPECT_GT(f, 0);  // it faced all four ways

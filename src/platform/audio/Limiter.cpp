@@ -35,8 +35,8 @@ void Limiter::reset() {
 
 void Limiter::process(float* frames, int count) {
     const size_t look = size_t(lookahead_);
-    for (int i = 0; i < count; ++i) {
-        float* frame = frames + 2 * i;
+    float* frame = frames;
+    for (int i = 0; i < count; ++i, frame += 2) {
         const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
         // After a look-ahead of silence nothing loud waits: back at rest.
         silent_ = peak == 0 ? silent_ + 1 : 0;

@@ -163,8 +163,8 @@ void Mixer::advanceStream(Voice& voice, int frames, float* out) {
             }
         }
         if (out) {
-            out[2 * i] += left * voice.gainL;
-            out[2 * i + 1] += right * voice.gainR;
+            out[2 * size_t(i)] += left * voice.gainL;
+            out[2 * size_t(i) + 1] += right * voice.gainR;
         }
         voice.pos += step;
         voice.frac += step;
