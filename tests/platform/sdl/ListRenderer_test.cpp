@@ -13,6 +13,19 @@
 
 using namespace platform;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LIST_RENDERER_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIST_RENDERER_TEST_ASAN 1
+#endif
+#endif
+#ifdef LIST_RENDERER_TEST_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace {
 
 constexpr int W = 32, H = 24;
@@ -254,6 +267,9 @@ TEST(ScreenBlend, WhereTheRendererRefusesTheComposedModeScreenIsDrawnAsAdd) {
 }
 
 TEST(ScreenBlend, ARendererThatTakesTheComposedModeBlendsAsTheRasteriser) {
+    // The system's OpenGL driver leaves allocations behind when SDL unloads
+    // it, which LeakSanitizer reports against an unknown module.
+    if (kAddressSanitizer) GTEST_SKIP() << "the OpenGL driver's own leaks fail a sanitizer build";
     // An OpenGL renderer without a display, where the machine offers one.
     if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
     struct Quit {
