@@ -121,9 +121,7 @@ struct OggFile {
 /// Frames a stream's ring holds: three quarters of a second at 44.1 kHz,
 /// so the main thread may stall that long before the music breaks up.
 constexpr size_t kRingFrames = 32768;
-/// Frames decoded when a stream starts, and at most at each later pump
-/// (a frame of the game plays about 735).
-constexpr size_t kFirstFill = 4096;
+/// Frames decoded at most at each pump (a frame of the game plays about 735).
 constexpr size_t kFillPerPump = 4096;
 
 void traceCutShort(const std::string& name) {
@@ -147,19 +145,18 @@ struct OggSource {
 class SoundStream {
 public:
     SoundStream(std::shared_ptr<OggSource> source, uint64_t startFrame, int loops)
-        : source_(std::move(source)), ogg_(source_->bytes), loopsLeft_(loops < 0 ? -1 : loops) {
-        if (!ogg_.open) return;
-        channels_ = ov_info(&ogg_.vf, -1)->channels;
-        if (startFrame > 0 && ov_pcm_seek(&ogg_.vf, ogg_int64_t(startFrame)) != 0) atEnd_ = true;  // past the end
-        fromStart_ = startFrame == 0;
-        passFrames_ = startFrame;
-    }
+        : source_(std::move(source)), loopsLeft_(loops < 0 ? -1 : loops), startFrame_(startFrame) {}
 
-    /// Decodes at most `budget` frames into the voice's ring, as far as it has room.
+    /// Decodes at most `budget` frames into the voice's ring, as far as it
+    /// has room; the decoder starts when the playback first asks for frames.
     void fill(Voice& voice, size_t budget) {
         auto& mixer = Mixer::instance();
+        if (!ogg_ && !done_) {
+            if (mixer.streamSpace(voice) == 0) return;  // not asked for yet
+            open();
+        }
         while (!done_ && budget > 0) {
-            if (!ogg_.open || atEnd_ || passFrames_ >= source_->maxFrames) {
+            if (!ogg_->open || atEnd_ || passFrames_ >= source_->maxFrames) {
                 endPass(voice);
                 if (atEnd_) return;  // no room to mark the restart yet
                 continue;
@@ -169,7 +166,7 @@ public:
             const uint64_t left = source_->maxFrames - passFrames_;
             float** pcm = nullptr;
             int section = 0;
-            const long n = ov_read_float(&ogg_.vf, &pcm, int(std::min<uint64_t>({room, 4096, left})), &section);
+            const long n = ov_read_float(&ogg_->vf, &pcm, int(std::min<uint64_t>({room, 4096, left})), &section);
             if (n == OV_HOLE) continue;  // a gap in the stream: play what follows
             if (n <= 0) {
                 if (n < 0 && !source_->warned) {
@@ -179,7 +176,7 @@ public:
                 atEnd_ = true;
                 continue;
             }
-            const vorbis_info* current = ov_info(&ogg_.vf, section);
+            const vorbis_info* current = ov_info(&ogg_->vf, section);
             mixer.streamWrite(voice, pcm, current ? current->channels : channels_, size_t(n));
             passFrames_ += uint64_t(n);
             budget -= std::min(budget, size_t(n));
@@ -187,6 +184,15 @@ public:
     }
 
 private:
+    void open() {
+        ogg_ = std::make_unique<OggFile>(source_->bytes);
+        if (!ogg_->open) return;
+        channels_ = ov_info(&ogg_->vf, -1)->channels;
+        fromStart_ = startFrame_ == 0;
+        passFrames_ = startFrame_;
+        if (startFrame_ > 0 && ov_pcm_seek(&ogg_->vf, ogg_int64_t(startFrame_)) != 0) atEnd_ = true;  // past the end
+    }
+
     /// The decoder reached the end of a pass: the stream ends, or starts
     /// over when the ring can mark it (atEnd_ stays set until then).
     void endPass(Voice& voice) {
@@ -194,7 +200,7 @@ private:
         atEnd_ = true;
         if (fromStart_) source_->frames = passFrames_;
         // A clip of nothing would loop for ever without playing.
-        if (loopsLeft_ == 0 || !ogg_.open || (fromStart_ && passFrames_ == 0)) {
+        if (loopsLeft_ == 0 || !ogg_->open || (fromStart_ && passFrames_ == 0)) {
             mixer.streamEnd(voice);
             done_ = true;
             return;
@@ -203,7 +209,7 @@ private:
         if (loopsLeft_ > 0) --loopsLeft_;
         fromStart_ = true;
         passFrames_ = 0;
-        atEnd_ = ov_pcm_seek(&ogg_.vf, 0) != 0;
+        atEnd_ = ov_pcm_seek(&ogg_->vf, 0) != 0;
         if (atEnd_) {
             mixer.streamEnd(voice);
             done_ = true;
@@ -211,9 +217,10 @@ private:
     }
 
     std::shared_ptr<OggSource> source_;
-    OggFile ogg_;
+    std::unique_ptr<OggFile> ogg_;  // from the first fill on
     int channels_ = 1;
     int loopsLeft_;
+    uint64_t startFrame_;
     uint64_t passFrames_ = 0;  // the clip's frame the decoder stands at
     bool fromStart_ = true;    // this pass began at the clip's first frame
     bool atEnd_ = false;
@@ -298,7 +305,6 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
         voice = Mixer::instance().startStream(rate_, double(from), kRingFrames, t);
         if (!voice) return nullptr;
         stream = std::make_unique<SoundStream>(source_, from, loops);
-        stream->fill(*voice, kFirstFill);
     } else {
         voice = Mixer::instance().start(samples_, rate_, startFrame, loops, t);
         if (!voice) return nullptr;

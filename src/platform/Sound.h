@@ -43,7 +43,8 @@ public:
     /// The longest sound: an Ogg file plays at most its first ten minutes.
     static constexpr int MAX_SECONDS = 600;
     /// Ogg clips up to this long are decoded once and kept; longer ones are
-    /// decoded as they play (streamed), a second or so ahead.
+    /// decoded as they play (streamed), up to three quarters of a second
+    /// ahead, from when their playback first asks for sound.
     static constexpr int MAX_DECODED_SECONDS = 10;
 
     virtual ~Sound() = default;

@@ -177,7 +177,13 @@ TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
         Mixer::instance().render(piece.data(), n);
         out.insert(out.end(), piece.begin(), piece.begin() + 2 * n);
     };
-    // Without pumping, the decoder's head start runs dry and the voice waits.
+    // Nothing is decoded before the playback asks for sound: it waits, silent.
+    platform::pumpSoundEvents();
+    render(chunk);
+    EXPECT_EQ(channel->position(), 0);
+    out.clear();
+    // Pumped once, it plays the decoder's head start and waits again.
+    platform::pumpSoundEvents();
     for (int i = 0; i < 12; ++i) render(chunk);
     const double waiting = channel->position();
     EXPECT_GT(waiting, 50);
@@ -209,6 +215,8 @@ TEST_F(SoundTest, LongClipsStreamAsTheyPlayAndLoopAsDecodedClipsDo) {
     // Started in the middle, as resuming does.
     auto later = play(sound, 5000);
     EXPECT_NEAR(later->position(), 5000, 0.01);
+    Mixer::instance().render(piece.data(), chunk);
+    platform::pumpSoundEvents();
     Mixer::instance().render(piece.data(), chunk);
     EXPECT_EQ(piece[2 * lag], clip[5 * 44100]);
     EXPECT_EQ(piece[2 * (chunk - 1)], clip[5 * 44100 + chunk - 1 - lag]);

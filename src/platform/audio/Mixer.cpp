@@ -65,7 +65,7 @@ std::shared_ptr<Voice> Mixer::startStream(int rate, double startFrame, size_t ca
 size_t Mixer::streamSpace(const Voice& voice) const {
     std::lock_guard lock(mutex_);
     const StreamRing& ring = *voice.stream;
-    return ring.ended ? 0 : size_t(ring.capacity() - (ring.written - ring.read));
+    return ring.ended || !ring.wanted ? 0 : size_t(ring.capacity() - (ring.written - ring.read));
 }
 
 void Mixer::streamWrite(Voice& voice, const float* const* planes, int channels, size_t frames) {
@@ -143,6 +143,7 @@ void Mixer::advanceStream(Voice& voice, int frames, float* out) {
     StreamRing& ring = *voice.stream;
     const uint64_t capacity = ring.capacity();
     const double step = static_cast<double>(voice.rate) / outputRate_;
+    ring.wanted = ring.wanted || frames > 0;
     for (int i = 0; i < frames; ++i) {
         passRestarts(voice);
         if (ring.read >= ring.written) {

@@ -30,7 +30,8 @@ struct StreamRing {
     /// beginning (a loop), oldest first.
     std::array<uint64_t, 4> restarts{};
     int restartCount = 0;
-    bool ended = false;  // nothing follows the written frames
+    bool ended = false;   // nothing follows the written frames
+    bool wanted = false;  // the playback has asked for frames: decoding may start
     uint64_t capacity() const { return frames.size() / 2; }
 };
 
@@ -59,7 +60,8 @@ public:
     /// `capacity` frames that the stream calls below fill; it plays what is
     /// written and waits (silent) when the ring runs dry.
     std::shared_ptr<Voice> startStream(int rate, double startFrame, size_t capacity, const SoundTransform& transform);
-    /// Frames the stream's ring can take now.
+    /// Frames the stream's ring can take now: none before its playback
+    /// first asks for frames (by the output device or the silent output).
     size_t streamSpace(const Voice& voice) const;
     /// Appends frames given as one plane per channel (one channel feeds both sides).
     void streamWrite(Voice& voice, const float* const* planes, int channels, size_t frames);
