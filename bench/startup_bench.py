@@ -12,7 +12,8 @@ machine's speed meets both alike. Then the game's peak resident memory over
 
 Prints medians: wall time (from the start of the process to its exit, so
 the audio device's closing is in both), processor time (user + system) and
-peak resident memory; a ratio is the game's figure over the reference's.
+peak resident memory, and the wall time's lower quartile; a ratio is the
+game's figure over the reference's.
 """
 import os
 import statistics
@@ -62,6 +63,11 @@ def main():
         print("%-22s %7.1f %-2s %7.1f %-2s %7.2fx" % (name, a * scale, unit, b * scale, unit, a / b))
     pairwise = statistics.median(a[0] / b[0] for a, b in zip(ours, theirs))
     print("%-22s %29.2fx" % ("wall, pair by pair", pairwise))
+    # On a busy machine the runs spread widely; the fastest quarter shows the
+    # cost without most of the waiting for a processor.
+    a = statistics.quantiles([r[0] for r in ours], n=4)[0]
+    b = statistics.quantiles([r[0] for r in theirs], n=4)[0]
+    print("%-22s %7.1f ms %7.1f ms %7.2fx" % ("wall, fastest quarter", a * 1000, b * 1000, a / b))
 
     frames = dict(env, VORNIK_EXIT_AFTER_FRAMES="600")
     peaks = [run(game, frames, build)[2] for _ in range(3)]
