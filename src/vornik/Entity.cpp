@@ -397,7 +397,7 @@ void Entity::clampVertical(double top, double bottom, double padding) {
 
 const MemberTable& Entity::members() const {
     using M = Members<Entity>;
-    static const MemberTable table(Tweener::members(), {
+    static const MemberTable table = Tweener::members().with({
         M::field("visible", &Entity::visible),
         M::field("collidable", &Entity::collidable),
         M::property("x", &Entity::get_x, &Entity::set_x, &Entity::x),
@@ -439,8 +439,8 @@ const MemberTable& Entity::members() const {
         M::field("_moveX", &Entity::_moveX),
         M::field("_moveY", &Entity::_moveY),
         M::property("_graphic", &Entity::_graphic, &Entity::set_graphic),
-        M::object("_point"),
-        M::object("_camera"),
+        M::listingOnly("_point"),
+        M::listingOnly("_camera"),
         M::unlisted(M::property("name", &Entity::get_name, &Entity::set_name)),
     });
     return table;

@@ -279,10 +279,6 @@ struct Members {
         static_cast<void>(f);
         return {std::move(name), [](const Reflectable&, bool) { return MemberValue(); }, {}};
     }
-    /// An object member named by text alone; object(name, f) is preferred.
-    static Member object(std::string name) {
-        return {std::move(name), [](const Reflectable&, bool) { return MemberValue(); }, {}};
-    }
     /// A name the class's listing keeps with no member behind it in this
     /// build: it reads as null and cannot be written.
     static Member listingOnly(std::string name) {

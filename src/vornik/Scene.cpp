@@ -673,9 +673,9 @@ Member sceneProperty(const char* name, Get get, MemberValue plain) {
 
 const MemberTable& Scene::members() const {
     using M = Members<Scene>;
-    static const MemberTable table(Tweener::members(), {
+    static const MemberTable table = Tweener::members().with({
         M::field("visible", &Scene::visible),
-        M::object("camera"),
+        M::object("camera", &Scene::camera),
         sceneProperty("mouseX", &Scene::get_mouseX, 0),
         sceneProperty("mouseY", &Scene::get_mouseY, 0),
         M::constant("sprite", &Scene::sprite),
@@ -687,17 +687,17 @@ const MemberTable& Scene::members() const {
         sceneProperty("layerFarthest", &Scene::get_layerFarthest, 0),
         sceneProperty("layerNearest", &Scene::get_layerNearest, 0),
         sceneProperty("uniqueTypes", &Scene::get_uniqueTypes, 0),
-        M::object("_add"),
-        M::object("_remove"),
-        M::object("_recycle"),
-        M::object("_update"),
-        M::object("_layerList"),
-        M::object("_layerDisplay"),
-        M::object("_layers"),
-        M::object("_classCount"),
-        M::object("_types"),
-        M::object("_recycled"),
-        M::object("_entityNames"),
+        M::object("_add", &Scene::_add),
+        M::object("_remove", &Scene::_remove),
+        M::object("_recycle", &Scene::_recycle),
+        M::object("_update", &Scene::_update),
+        M::object("_layerList", &Scene::_layerList),
+        M::object("_layerDisplay", &Scene::_layerDisplay),
+        M::object("_layers", &Scene::_layers),
+        M::object("_classCount", &Scene::_classCount),
+        M::object("_types", &Scene::_types),
+        M::object("_recycled", &Scene::_recycled),
+        M::object("_entityNames", &Scene::_entityNames),
     });
     return table;
 }
