@@ -261,7 +261,8 @@ std::shared_ptr<Sound> Sound::fromOgg(std::vector<uint8_t> bytes, const std::str
         ogg.reset();  // it reads the bytes about to move
         auto sound = std::shared_ptr<Sound>(new Sound());
         sound->rate_ = rate;
-        sound->source_ = std::make_shared<OggSource>(OggSource{std::move(bytes), name, frames, maxFrames, pages.cutShort});
+        sound->source_ =
+            std::make_shared<OggSource>(OggSource{std::move(bytes), name, frames, maxFrames, pages.cutShort});
         return sound;
     };
     if (frames > decodeLimit) return streamed();

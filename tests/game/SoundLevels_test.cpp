@@ -149,7 +149,8 @@ std::vector<float> record(std::map<std::string, int>& plays) {
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     fs::remove(file);
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + long(samples.size() * sizeof(float)), reinterpret_cast<char*>(samples.data()));
+    std::copy(bytes.begin(), bytes.begin() + long(samples.size() * sizeof(float)),
+              reinterpret_cast<char*>(samples.data()));
     return samples;
 }
 

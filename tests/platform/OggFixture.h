@@ -92,15 +92,14 @@ inline std::vector<float> decodeFirstChannel(const std::vector<uint8_t>& bytes) 
         const std::vector<uint8_t>* bytes;
         size_t pos;
     } file{&bytes, 0};
-    ov_callbacks callbacks{
-        [](void* to, size_t size, size_t count, void* from) -> size_t {
-            auto* f = static_cast<File*>(from);
-            const size_t n = size ? std::min(count, (f->bytes->size() - f->pos) / size) : 0;
-            std::memcpy(to, f->bytes->data() + f->pos, n * size);
-            f->pos += n * size;
-            return n;
-        },
-        nullptr, nullptr, nullptr};
+    ov_callbacks callbacks{[](void* to, size_t size, size_t count, void* from) -> size_t {
+                               auto* f = static_cast<File*>(from);
+                               const size_t n = size ? std::min(count, (f->bytes->size() - f->pos) / size) : 0;
+                               std::memcpy(to, f->bytes->data() + f->pos, n * size);
+                               f->pos += n * size;
+                               return n;
+                           },
+                           nullptr, nullptr, nullptr};
     std::vector<float> out;
     OggVorbis_File vf;
     if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return out;

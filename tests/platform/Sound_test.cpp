@@ -14,9 +14,9 @@
 #include "platform/Assets.h"
 #include "platform/Headless.h"
 #include "platform/Lib.h"
+#include "platform/OggFixture.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sdl/SdlAudio.h"
-#include "platform/OggFixture.h"
 
 using platform::Event;
 using platform::Sound;
@@ -248,11 +248,9 @@ TEST_F(SoundTest, StartTimeAndLoopCounts) {
         uint64_t notYet, done;  // ms after which it still plays / has completed
     };
     const std::vector<Case> cases = {
-        {0, 0, 99, 101},
-        {60, 0, 39, 41},
-        {0, 2, 299, 301},
-        {60, 1, 139, 141},  // the repetition starts from the beginning
-        {500, 0, 0, 1},     // past the end: over at once
+        {0, 0, 99, 101},  {60, 0, 39, 41},
+        {0, 2, 299, 301}, {60, 1, 139, 141},  // the repetition starts from the beginning
+        {500, 0, 0, 1},                       // past the end: over at once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.loops);

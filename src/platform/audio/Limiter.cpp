@@ -10,7 +10,10 @@ constexpr size_t kMaxLookahead = size_t(Limiter::MAX_RATE * Limiter::LOOKAHEAD_S
 }
 
 Limiter::Limiter(int rate)
-    : delay_(2 * kMaxLookahead), need_(kMaxLookahead), minAt_(kMaxLookahead), minNeed_(kMaxLookahead),
+    : delay_(2 * kMaxLookahead),
+      need_(kMaxLookahead),
+      minAt_(kMaxLookahead),
+      minNeed_(kMaxLookahead),
       held_(kMaxLookahead) {
     setRate(rate);
 }

@@ -33,10 +33,10 @@ public:
     float gain() const { return lastGain_; }
 
 private:
-    int lookahead_ = 1;  // frames
-    double release_ = 0;  // share of the gap to the target recovered per frame
-    uint64_t taken_ = 0;  // frames taken in
-    int silent_ = 0;      // silent frames taken in a row
+    int lookahead_ = 1;         // frames
+    double release_ = 0;        // share of the gap to the target recovered per frame
+    uint64_t taken_ = 0;        // frames taken in
+    int silent_ = 0;            // silent frames taken in a row
     std::vector<float> delay_;  // the waiting frames, a ring of lookahead_ frames
     std::vector<float> need_;   // each waiting frame's own largest gain
     // The smallest need of the last lookahead_ frames: a deque of candidates.

@@ -41,9 +41,9 @@ struct Voice {
     std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo; null for a stream
     std::unique_ptr<StreamRing> stream;                 // null for decoded samples
     int rate = 44100;
-    double pos = 0;      // frames into the clip
-    double frac = 0;     // a stream's position between its frames read and the next
-    int loopsLeft = 0;   // repetitions still to play; negative: endless (a stream's decoder loops itself)
+    double pos = 0;     // frames into the clip
+    double frac = 0;    // a stream's position between its frames read and the next
+    int loopsLeft = 0;  // repetitions still to play; negative: endless (a stream's decoder loops itself)
     float gainL = 1, gainR = 1;
     bool finished = false;  // reached its end in the mixer
 };

@@ -50,7 +50,8 @@ TEST(Limiter, ALoudSineComesOutAsAQuieterSineNotAClippedOne) {
     EXPECT_GT(peak, Limiter::CEILING * 0.99f);
     // Past the first cycles, one gain scales the whole wave: its shape is kept.
     const float gain = Limiter::CEILING / 2.4f;
-    for (size_t i = 2 * (lag + 441); i < out.size(); ++i) worst = std::max(worst, std::fabs(out[i] - gain * in[i - 2 * lag]));
+    for (size_t i = 2 * (lag + 441); i < out.size(); ++i)
+        worst = std::max(worst, std::fabs(out[i] - gain * in[i - 2 * lag]));
     EXPECT_LT(worst, 0.01f);
 }
 
