@@ -32,12 +32,9 @@ std::shared_ptr<BitmapData> makeSprite(int variant) {
         for (int x = 0; x < kSprite; ++x) {
             double d = std::hypot(x + 0.5 - 8, y + 0.5 - 8);
             uint32_t p = 0;
-            if (d < r - 0.5)
-                p = body;
-            else if (d < r + 0.5)
-                p = (uint32_t((r + 0.5 - d) * 255) << 24) | (body & 0xFFFFFF);
-            else if (variant % 2 == 0 && y > 11)
-                p = 0x60000000;  // shadow under the body
+            if (d < r - 0.5) p = body;
+            else if (d < r + 0.5) p = (uint32_t((r + 0.5 - d) * 255) << 24) | (body & 0xFFFFFF);
+            else if (variant % 2 == 0 && y > 11) p = 0x60000000;  // shadow under the body
             b->setPixel32(x, y, p);
         }
     return b;
@@ -170,10 +167,8 @@ void scale2x(benchmark::State& state, bool sdl, bool opaqueSource) {
     platform::Matrix m(2, 0, 0, 2, 0, 0);
     SDL_Rect full{0, 0, kWindow, kWindow};
     for (auto _ : state) {
-        if (sdl)
-            SDL_BlitScaled(ss, nullptr, ds, &full);
-        else
-            dst.draw(src, &m);
+        if (sdl) SDL_BlitScaled(ss, nullptr, ds, &full);
+        else dst.draw(src, &m);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
@@ -189,10 +184,8 @@ void fill(benchmark::State& state, bool sdl) {
     SDL_Surface* ds = wrap(dst);
     uint32_t colour = 0xFF333333;
     for (auto _ : state) {
-        if (sdl)
-            SDL_FillRect(ds, nullptr, colour);
-        else
-            dst.fillRect(dst.rect(), colour);
+        if (sdl) SDL_FillRect(ds, nullptr, colour);
+        else dst.fillRect(dst.rect(), colour);
         colour ^= 0x00010101;
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();

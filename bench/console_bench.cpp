@@ -41,8 +41,8 @@ public:
 /// A headless engine showing n boxes, with or without the console enabled.
 struct Bench {
     Bench(int n, bool console) {
-        const char* pictures[] = {"console_logo", "console_debug", "console_output", "console_play",
-                                  "console_pause", "console_step", "console_visible", "console_hidden"};
+        const char* pictures[] = {"console_logo",  "console_debug", "console_output",  "console_play",
+                                  "console_pause", "console_step",  "console_visible", "console_hidden"};
         for (const char* p : pictures)
             platform::Assets::setBitmapData(std::string("graphics/debug/") + p + ".png",
                                             std::make_shared<platform::BitmapData>(20, 20, true, 0xFF808080));
@@ -52,7 +52,8 @@ struct Bench {
         VNK::set_randomSeed(7);
         auto scene = std::make_shared<Scene>();
         for (int i = 0; i < n; ++i) {
-            auto e = std::make_shared<Entity>(VNK::rand(340), VNK::rand(340), std::make_shared<BoxGraphic>(8, 8, 0xFF80C0FF));
+            auto e = std::make_shared<Entity>(VNK::rand(340), VNK::rand(340),
+                                              std::make_shared<BoxGraphic>(8, 8, 0xFF80C0FF));
             e->setHitbox(8, 8);
             e->set_layer(i % 4);
             scene->add(e);
@@ -104,4 +105,7 @@ void BM_Overlay(benchmark::State& state) {
 BENCHMARK(BM_Frame)->ArgName("without_console")->Arg(-1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->ArgName("console_log_lines")->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogFlood)->ArgName("lines_per_frame")->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Overlay)->ArgNames({"entities", "console"})->ArgsProduct({{200, 2000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Overlay)
+    ->ArgNames({"entities", "console"})
+    ->ArgsProduct({{200, 2000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);

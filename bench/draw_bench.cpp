@@ -25,8 +25,8 @@ constexpr int kScreen = 352, kCells = 8, kCell = kScreen / kCells, kLines = 100;
 struct Screen {
     std::shared_ptr<platform::BitmapData> bitmap =
         std::make_shared<platform::BitmapData>(kScreen, kScreen, false, 0xFF336699);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bitmap->data(), kScreen, kScreen, 32, kScreen * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(bitmap->data(), kScreen, kScreen, 32, kScreen * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = nullptr;
 
     explicit Screen(bool withRenderer = true) {

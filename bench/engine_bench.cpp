@@ -58,7 +58,8 @@ void runFrames(benchmark::State& state, const std::string& solid) {
     VNK::set_randomSeed(7);
     auto scene = std::make_shared<Scene>();
     for (int i = 0; i < 8; ++i) {
-        auto wall = std::make_shared<Entity>(40 + 36 * i, 40 + 30 * (i % 3), std::make_shared<BoxGraphic>(16, 60, 0xFF404040));
+        auto wall =
+            std::make_shared<Entity>(40 + 36 * i, 40 + 30 * (i % 3), std::make_shared<BoxGraphic>(16, 60, 0xFF404040));
         wall->setHitbox(16, 60);
         wall->set_type("wall");
         scene->add(wall);

@@ -161,7 +161,9 @@ struct SdlScene {
         SDL_FreeSurface(sheet);
     }
     void clear() { SDL_FillRect(target, nullptr, CLEAR); }
-    uint32_t pixel(int x, int y) const { return static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x]; }
+    uint32_t pixel(int x, int y) const {
+        return static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x];
+    }
     void drawMap() { SDL_BlitSurface(map, nullptr, target, nullptr); }
     void drawBackdrop() {
         // The texture repeated over the screen at the camera's wrapped offset.

@@ -72,7 +72,8 @@ std::string document(Encoding encoding) {
     std::string data;
     if (encoding == CSV) {
         data = "<data encoding=\"csv\">\n";
-        for (int i = 0; i < SIZE * SIZE; ++i) data += std::to_string(gids[size_t(i)]) + (i % SIZE == SIZE - 1 ? ",\n" : ",");
+        for (int i = 0; i < SIZE * SIZE; ++i)
+            data += std::to_string(gids[size_t(i)]) + (i % SIZE == SIZE - 1 ? ",\n" : ",");
         data.erase(data.size() - 2, 1);
         data += "</data>";
     } else if (encoding == TILES) {
@@ -81,14 +82,17 @@ std::string document(Encoding encoding) {
         data += "  </data>";
     } else {
         const std::vector<uint8_t> bytes = bytesOf(gids, encoding == ZLIB);
-        data = std::string("<data encoding=\"base64\"") + (encoding == ZLIB ? " compression=\"zlib\"" : "") +
-               ">\n   " + base64(bytes) + "\n  </data>";
+        data = std::string("<data encoding=\"base64\"") + (encoding == ZLIB ? " compression=\"zlib\"" : "") + ">\n   " +
+               base64(bytes) + "\n  </data>";
     }
     const std::string size = std::to_string(SIZE);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" width=\"" + size +
-           "\" height=\"" + size + "\" tilewidth=\"16\" tileheight=\"16\">\n"
-           " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\"><image source=\"tiles.png\"/></tileset>\n"
-           " <layer name=\"ground\" width=\"" + size + "\" height=\"" + size + "\">\n  " + data + "\n </layer>\n</map>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" width=\"" +
+           size + "\" height=\"" + size +
+           "\" tilewidth=\"16\" tileheight=\"16\">\n"
+           " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\"><image "
+           "source=\"tiles.png\"/></tileset>\n"
+           " <layer name=\"ground\" width=\"" +
+           size + "\" height=\"" + size + "\">\n  " + data + "\n </layer>\n</map>\n";
 }
 
 void BM_LoadMap(benchmark::State& state) {
@@ -136,9 +140,11 @@ void BM_LoadEntity(benchmark::State& state) {
 BENCHMARK(BM_LoadEntity)->Unit(benchmark::kMillisecond);
 
 void BM_LoadObjectMask(benchmark::State& state) {
-    std::string text = "<map width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"16\"><objectgroup name=\"objects\">";
+    std::string text =
+        "<map width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"16\"><objectgroup name=\"objects\">";
     for (int64_t i = 0; i < state.range(0); ++i)
-        text += "<object x=\"" + std::to_string(i % 997) + "\" y=\"" + std::to_string(i / 997) + "\" width=\"8\" height=\"8\"/>";
+        text += "<object x=\"" + std::to_string(i % 997) + "\" y=\"" + std::to_string(i / 997) +
+                "\" width=\"8\" height=\"8\"/>";
     text += "</objectgroup></map>";
     auto map = std::make_shared<vornik::tmx::TmxMap>(vornik::tmx::MapData::fromString(text));
     for (auto _ : state) {

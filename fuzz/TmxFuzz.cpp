@@ -41,8 +41,9 @@ void loadAll(std::shared_ptr<vornik::tmx::TmxMap> map) {
         return;
     vornik::VNK::renderMode = vornik::RenderMode::BUFFER;
     vornik::VNK::removeBitmap("fuzz-tiles.png");
-    platform::Assets::setBitmapData("fuzz-tiles.png", std::make_shared<platform::BitmapData>(
-                                                          4 * map->tileWidth + 8, 4 * map->tileHeight + 8, true, 0xFF808080));
+    platform::Assets::setBitmapData(
+        "fuzz-tiles.png",
+        std::make_shared<platform::BitmapData>(4 * map->tileWidth + 8, 4 * map->tileHeight + 8, true, 0xFF808080));
     auto entity = std::make_shared<vornik::tmx::TmxEntity>(map);
     entity->loadGraphic("fuzz-tiles.png", map->layers.keys(), {1});
     for (const std::string& name : map->layers.keys()) {
@@ -56,7 +57,8 @@ void loadAll(std::shared_ptr<vornik::tmx::TmxMap> map) {
 
 void tmxDocument(const uint8_t* data, size_t size) {
     try {
-        auto map = std::make_shared<vornik::tmx::TmxMap>(vornik::tmx::MapData::fromString(textOf(data, size), "fuzz.tmx"));
+        auto map =
+            std::make_shared<vornik::tmx::TmxMap>(vornik::tmx::MapData::fromString(textOf(data, size), "fuzz.tmx"));
         readAll(*map);
         loadAll(std::move(map));
     } catch (const vornik::tmx::TmxError&) {

@@ -69,9 +69,9 @@ constexpr Entry kEntries[] = {
 std::optional<AssetType> kindOf(std::string word) {
     std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     static const std::pair<const char*, AssetType> kinds[] = {
-        {"BINARY", AssetType::BINARY}, {"FONT", AssetType::FONT},   {"IMAGE", AssetType::IMAGE},
+        {"BINARY", AssetType::BINARY},         {"FONT", AssetType::FONT},   {"IMAGE", AssetType::IMAGE},
         {"MOVIE_CLIP", AssetType::MOVIE_CLIP}, {"MUSIC", AssetType::MUSIC}, {"SOUND", AssetType::SOUND},
-        {"TEMPLATE", AssetType::TEMPLATE}, {"TEXT", AssetType::TEXT}};
+        {"TEMPLATE", AssetType::TEMPLATE},     {"TEXT", AssetType::TEXT}};
     for (const auto& [name, kind] : kinds)
         if (word == name) return kind;
     return std::nullopt;

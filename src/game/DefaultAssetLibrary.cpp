@@ -30,16 +30,21 @@ constexpr std::string_view kKindNames[] = {"BINARY", "FONT",  "IMAGE",    "MOVIE
 /// The asset kind a manifest names; "Invalid constructor" for a name that is none.
 AssetType kindNamed(const std::string& name) {
     const std::size_t index = vornik::findEnumCase(name,
-                                                   {{kKindNames[0]}, {kKindNames[1]}, {kKindNames[2]}, {kKindNames[3]},
-                                                    {kKindNames[4]}, {kKindNames[5]}, {kKindNames[6]}, {kKindNames[7]}},
+                                                   {{kKindNames[0]},
+                                                    {kKindNames[1]},
+                                                    {kKindNames[2]},
+                                                    {kKindNames[3]},
+                                                    {kKindNames[4]},
+                                                    {kKindNames[5]},
+                                                    {kKindNames[6]},
+                                                    {kKindNames[7]}},
                                                    0);
     return AssetType(index);
 }
 
 /// A record's string field; a manifest element that is not such a record is refused.
 const std::string& textField(const platform::SerialValue& record, std::string_view name) {
-    const platform::SerialValue* v =
-        record.kind == platform::SerialValue::Kind::RECORD ? record.field(name) : nullptr;
+    const platform::SerialValue* v = record.kind == platform::SerialValue::Kind::RECORD ? record.field(name) : nullptr;
     if (!v || v->kind != platform::SerialValue::Kind::STRING)
         throw std::runtime_error("Invalid manifest entry: no \"" + std::string(name) + "\" text");
     return v->text();
@@ -82,7 +87,8 @@ void DefaultAssetLibrary::loadManifest() {
         bytes = platform::readAssetFile(".", kManifest, MANIFEST_LIMIT);
     } catch (const AssetFileError& e) {
         manifestProblem_ = named + " " + e.problem;
-        const bool unreadable = e.fault == AssetFileError::Fault::MISSING || e.fault == AssetFileError::Fault::UNREADABLE;
+        const bool unreadable =
+            e.fault == AssetFileError::Fault::MISSING || e.fault == AssetFileError::Fault::UNREADABLE;
         platform::Lib::trace(std::string("Warning: Could not load asset manifest (") +
                              (unreadable ? "bytes was null" : e.what()) + ")");
         return;
@@ -151,8 +157,8 @@ std::optional<std::vector<uint8_t>> DefaultAssetLibrary::getBytes(const std::str
     auto path = path_.find(id);
     if (path == path_.end()) return std::nullopt;
     auto kind = type_.find(id);
-    return platform::readAssetFile(
-        ".", path->second, platform::assetFileLimit(kind == type_.end() ? AssetType::BINARY : kind->second));
+    return platform::readAssetFile(".", path->second,
+                                   platform::assetFileLimit(kind == type_.end() ? AssetType::BINARY : kind->second));
 }
 
 std::shared_ptr<platform::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) const {

@@ -12,8 +12,8 @@
 #include "vornik/tmx/TmxMap.h"
 #include "vornik/utils/Input.h"
 #include "vornik/utils/Key.h"
-#include "vornik/utils/XBOX_GAMEPAD.h"
 #include "vornik/utils/ParseInt.h"
+#include "vornik/utils/XBOX_GAMEPAD.h"
 
 using vornik::VNK;
 using vornik::graphics::Image;
@@ -86,8 +86,8 @@ PlayScene::PlayScene(ScreenSize screen) {
     }
 
     for (int i = 0; i < PLAYERS; ++i) {
-        auto counter = std::make_shared<Spritemap>("graphics/player" + std::to_string(i) + "Score.png",
-                                                   kCounterWidth, kCounterHeight);
+        auto counter = std::make_shared<Spritemap>("graphics/player" + std::to_string(i) + "Score.png", kCounterWidth,
+                                                   kCounterHeight);
         for (int frame = 0; frame <= SCORE_COUNT; ++frame) counter->add(std::to_string(frame), {frame}, 0, false);
         counter->play("0");
         _playerScores.push_back(counter);

@@ -63,8 +63,7 @@ public:
     /// A point of the map's properties in pixels: the property `name` read as
     /// "column,row" (the text before and after its last comma); (0, 0) when
     /// the property is missing, empty or has no comma.
-    static platform::Point getTilePropertyPoint(const vornik::tmx::TmxPropertySet& properties,
-                                                const std::string& name);
+    static platform::Point getTilePropertyPoint(const vornik::tmx::TmxPropertySet& properties, const std::string& name);
 
     /// A player lets go of fire: launches a rocket with its smoke unless the
     /// player already has its most in flight. True when a rocket was launched.

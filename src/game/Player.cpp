@@ -63,7 +63,8 @@ Player::Player(int num, double x, double y) : Entity(x, y), _player(num), _pad(&
         _rightKey = keys.right;
         _fireKey = keys.fire;
     }
-    _spriteMap = std::make_shared<vornik::graphics::Spritemap>("graphics/player" + std::to_string(num) + ".png", 16, 16);
+    _spriteMap =
+        std::make_shared<vornik::graphics::Spritemap>("graphics/player" + std::to_string(num) + ".png", 16, 16);
     _spriteMap->add("walkFront", {0, 4, 0, 5}, 5, true);
     _spriteMap->add("walkBack", {2, 6, 2, 7}, 5, true);
     _spriteMap->add("walkLeft", {3, 8, 3, 9}, 5, true);

@@ -41,8 +41,8 @@ void TransitionEntity::render() {
     const double inset = 1 - _scale;
     for (int i = 0; i < _cols; ++i) {
         for (int j = 0; j < _rows; ++j) {
-            vornik::utils::Draw::rect(pixel(i * _width + inset * _width * 0.5), pixel(j * _height + inset * _height * 0.5),
-                                      w, h, 0);
+            vornik::utils::Draw::rect(pixel(i * _width + inset * _width * 0.5),
+                                      pixel(j * _height + inset * _height * 0.5), w, h, 0);
         }
     }
 }

@@ -174,10 +174,8 @@ void Application::removeTimer(Timer* timer) {
     auto it = std::find(timers_.begin(), timers_.end(), timer);
     if (it == timers_.end()) return;
     timer->app_ = nullptr;
-    if (pollingTimers_)
-        *it = nullptr;  // compacted when the poll ends
-    else
-        timers_.erase(it);
+    if (pollingTimers_) *it = nullptr;  // compacted when the poll ends
+    else timers_.erase(it);
 }
 
 void Application::pollTimers() {
@@ -231,8 +229,8 @@ void setLocal(PointerEvent& e, DisplayObject& target) {
 
 void Application::injectKey(bool down, unsigned keyCode, unsigned charCode, int location, bool ctrl, bool alt,
                             bool shift) {
-    KeyboardEvent event(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, charCode, keyCode, location, ctrl,
-                        alt, shift);
+    KeyboardEvent event(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, charCode, keyCode, location, ctrl, alt,
+                        shift);
     stage_->dispatchEvent(event);
 }
 

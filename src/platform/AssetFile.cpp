@@ -127,7 +127,8 @@ std::vector<uint8_t> readAssetFile(const std::string& root, const std::string& p
         }
         const ssize_t n = ::read(d.fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw AssetFileError(Fault::UNREADABLE, name, std::string("cannot be read: ") + std::strerror(errno));
+        if (n < 0)
+            throw AssetFileError(Fault::UNREADABLE, name, std::string("cannot be read: ") + std::strerror(errno));
         if (n == 0) break;
         have += std::size_t(n);
     }

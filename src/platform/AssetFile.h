@@ -17,11 +17,11 @@ enum class AssetType;
 /// file (or the path) and the fault: `the file "/games/z/a.png" does not exist`.
 struct AssetFileError : std::runtime_error {
     enum class Fault {
-        PATH,         ///< the path, as text, leaves the folder or holds a NUL byte
-        MISSING,      ///< no such file
-        UNREADABLE,   ///< not a regular file, or it cannot be opened or read
-        OUTSIDE,      ///< it lies outside the folder once links are followed
-        TOO_LARGE,    ///< beyond the limit
+        PATH,        ///< the path, as text, leaves the folder or holds a NUL byte
+        MISSING,     ///< no such file
+        UNREADABLE,  ///< not a regular file, or it cannot be opened or read
+        OUTSIDE,     ///< it lies outside the folder once links are followed
+        TOO_LARGE,   ///< beyond the limit
     };
     AssetFileError(Fault fault, std::string file, const std::string& problem);
 

@@ -250,21 +250,17 @@ void Assets::setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary
 
 void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {
     auto& libs = store().libraries;
-    libs.erase(std::remove_if(libs.begin(), libs.end(), [&](const auto& p) { return p.first == name; }),
-               libs.end());
+    libs.erase(std::remove_if(libs.begin(), libs.end(), [&](const auto& p) { return p.first == name; }), libs.end());
     if (!library) return;
     library->eventCallback = onLibraryEvent;
-    if (name == "default")
-        libs.insert(libs.begin(), {name, std::move(library)});
-    else
-        libs.emplace_back(name, std::move(library));
+    if (name == "default") libs.insert(libs.begin(), {name, std::move(library)});
+    else libs.emplace_back(name, std::move(library));
 }
 
 void Assets::unregisterLibrary(const std::string& name) { registerLibrary(name, nullptr); }
 
 bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
-    if ((!type || *type == AssetType::IMAGE || *type == AssetType::BINARY) && store().setBitmaps.count(id))
-        return true;
+    if ((!type || *type == AssetType::IMAGE || *type == AssetType::BINARY) && store().setBitmaps.count(id)) return true;
     return find(id, type) != nullptr;
 }
 
@@ -308,10 +304,8 @@ std::string Assets::whyNotLoaded(const std::string& id) {
 }
 
 void Assets::setBitmapData(const std::string& id, std::shared_ptr<BitmapData> bitmap) {
-    if (bitmap)
-        store().setBitmaps[id] = std::move(bitmap);
-    else
-        store().setBitmaps.erase(id);
+    if (bitmap) store().setBitmaps[id] = std::move(bitmap);
+    else store().setBitmaps.erase(id);
 }
 
 void Assets::clearCache() {

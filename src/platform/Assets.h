@@ -45,9 +45,7 @@ public:
     virtual std::optional<std::string> getPath(const std::string& /*id*/) const { return std::nullopt; }
     /// Why the library has no asset of that id and kind, when it can say
     /// more than that (a manifest it could not read, say); empty otherwise.
-    virtual std::string whyNotFound(const std::string& /*id*/, std::optional<AssetType> /*type*/) const {
-        return {};
-    }
+    virtual std::string whyNotFound(const std::string& /*id*/, std::optional<AssetType> /*type*/) const { return {}; }
 
     /// Set by Assets::registerLibrary: the library calls it with itself and
     /// "change" when its contents changed, so that the store drops what it cached.

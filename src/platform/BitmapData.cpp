@@ -34,12 +34,24 @@ pixels::IRect clampTo(pixels::IRect r, int w, int h) {
 // first against the source, then against the destination, shifting the other side along.
 // Returns false when nothing is left.
 bool clipCopy(pixels::IRect& s, int& dx, int& dy, int srcW, int srcH, int dstW, int dstH) {
-    if (s.x0 < 0) { dx -= s.x0; s.x0 = 0; }
-    if (s.y0 < 0) { dy -= s.y0; s.y0 = 0; }
+    if (s.x0 < 0) {
+        dx -= s.x0;
+        s.x0 = 0;
+    }
+    if (s.y0 < 0) {
+        dy -= s.y0;
+        s.y0 = 0;
+    }
     s.x1 = std::min(s.x1, srcW);
     s.y1 = std::min(s.y1, srcH);
-    if (dx < 0) { s.x0 -= dx; dx = 0; }
-    if (dy < 0) { s.y0 -= dy; dy = 0; }
+    if (dx < 0) {
+        s.x0 -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        s.y0 -= dy;
+        dy = 0;
+    }
     s.x1 = std::min(s.x1, s.x0 + (dstW - dx));
     s.y1 = std::min(s.y1, s.y0 + (dstH - dy));
     return !s.empty();
@@ -139,10 +151,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     const bool whole = dx == 0 && dy == 0 && n == width_ && rows == height_;
     source.settle();
     if (alphaBitmap) alphaBitmap->settle();
-    if (whole && !alphaBitmap && (!mergeAlpha || sourceOpaque))
-        fillPending_ = false;  // every pixel is replaced
-    else
-        settle();
+    if (whole && !alphaBitmap && (!mergeAlpha || sourceOpaque)) fillPending_ = false;  // every pixel is replaced
+    else settle();
     changed(mergeAlpha || sourceOpaque);
     if (sourceOpaque && whole) knowOpacity(true);
 

@@ -42,7 +42,9 @@ struct LineAligned {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
     template <class U>
-    bool operator==(const LineAligned<U>&) const { return true; }
+    bool operator==(const LineAligned<U>&) const {
+        return true;
+    }
 };
 
 /// Anything BitmapData::draw can render: a bitmap, or a display object
@@ -96,8 +98,8 @@ public:
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
                     bool mergeAlpha = false);
     /// Copies one channel (1 red, 2 green, 4 blue, 8 alpha) of source into one of this.
-    void copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
-                     unsigned sourceChannel, unsigned destChannel);
+    void copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint, unsigned sourceChannel,
+                     unsigned destChannel);
     void colorTransform(const Rectangle& rect, const ColorTransform& ct);
     /// Renders source through matrix, colour transform, blend mode and clip.
     /// Without smoothing, each target pixel centre samples the nearest source
@@ -146,9 +148,7 @@ public:
     /// opaque() found it so, for as long as only changes that keep alpha at
     /// 0xFF follow (opaque fills and copies, merges, compositing other than
     /// ALPHA and ERASE). Never for a disposed bitmap.
-    bool knownOpaque() const {
-        return !disposed() && (!transparent_ || (opacityVersion_ == version_ && opaque_));
-    }
+    bool knownOpaque() const { return !disposed() && (!transparent_ || (opacityVersion_ == version_ && opaque_)); }
     /// Whether every pixel is opaque: knownOpaque(), or else read from the
     /// pixels, at most once per change.
     bool opaque() const;
@@ -160,8 +160,8 @@ public:
     /// (a texture) is refreshed only when needed.
     uint64_t version() const { return version_; }
 
-    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
+    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                  const Rectangle* clip, bool smoothing) const override;
 
 private:
     void touch() { ++version_; }

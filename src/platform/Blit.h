@@ -30,16 +30,16 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, BlendMode mode, boo
 /// is composited with `blend`. `clip` (target pixels, may be null) limits
 /// the pixels written. Drawing a bitmap into itself is allowed.
 void blitBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
-                const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip,
-                bool smoothing, double alpha = 1.0);
+                const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
+                double alpha = 1.0);
 
 /// blitBitmap for the rectangle (x, y, width, height) of source only:
 /// `matrix` maps the rectangle's own pixels, (0, 0) at its top-left corner,
 /// to target pixels, and sampling (bilinear too) never reads outside it.
 /// The part of the rectangle outside the source is left out.
-void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int width, int height,
-                const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip,
-                bool smoothing, double alpha = 1.0);
+void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int width, int height, const Matrix& matrix,
+                const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
+                double alpha = 1.0);
 
 /// An 8-bit coverage mask in target pixels: coverage[row * stride + col]
 /// (0 = not covered, 255 = fully covered) belongs to the target pixel

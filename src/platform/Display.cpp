@@ -17,8 +17,8 @@ const char* const kBadIndex = "The supplied index is out of bounds.";
 
 // The bounding box of r after transformation by m.
 Rectangle transformBounds(const Rectangle& r, const Matrix& m) {
-    Point p[4] = {m.transformPoint({r.x, r.y}), m.transformPoint({r.right(), r.y}),
-                  m.transformPoint({r.x, r.bottom()}), m.transformPoint({r.right(), r.bottom()})};
+    Point p[4] = {m.transformPoint({r.x, r.y}), m.transformPoint({r.right(), r.y}), m.transformPoint({r.x, r.bottom()}),
+                  m.transformPoint({r.right(), r.bottom()})};
     double l = p[0].x, t = p[0].y, rr = p[0].x, b = p[0].y;
     for (const Point& q : p) {
         l = std::min(l, q.x);
@@ -456,7 +456,8 @@ DisplayObject* DisplayObjectContainer::hitTarget(double stageX, double stageY) {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject& c = **it;
         if (!c.visible || isMaskHere(c)) continue;
-        if (DisplayObject* hit = c.hitTarget(stageX, stageY)) return mouseChildren ? hit : (mouseEnabled ? this : nullptr);
+        if (DisplayObject* hit = c.hitTarget(stageX, stageY))
+            return mouseChildren ? hit : (mouseEnabled ? this : nullptr);
         // A hit on something that takes no mouse events itself goes to its parent.
         if (!c.isInteractive() && c.hitTestShape(stageX, stageY)) return mouseEnabled ? this : nullptr;
     }
@@ -472,8 +473,8 @@ void Sprite::renderContent(BitmapData& target, const Matrix& matrix, const Color
     graphics_.render(target, matrix, ct, blend, clip);
 }
 
-void Sprite::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
-                             BlendMode blend, const Rectangle* clip, bool) const {
+void Sprite::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                             const Rectangle* clip, bool) const {
     graphics_.render(target, matrix, ct, blend, clip);
 }
 
@@ -504,8 +505,8 @@ void Bitmap::renderContent(BitmapData& target, const Matrix& matrix, const Color
     blitBitmap(target, *bitmapData, snapped(matrix), ct, blend, clip, smoothing || smooth);
 }
 
-void Bitmap::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
-                             BlendMode blend, const Rectangle* clip, bool smooth) const {
+void Bitmap::renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                             const Rectangle* clip, bool smooth) const {
     if (!bitmapData || bitmapData->disposed()) return;
     const Matrix m = snapped(matrix);
     auto whole = [](double v) { return std::isfinite(v) && std::floor(v) == v; };

@@ -86,8 +86,8 @@ public:
     /// Draws this object and its children in its own coordinates: matrix maps
     /// them into target; the object's own transform, alpha and colour
     /// transform are not applied, its children's are.
-    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                  BlendMode blend, const Rectangle* clip, bool smoothing) const override;
+    void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                  const Rectangle* clip, bool smoothing) const override;
 
     /// Bounds of this object's own content (children excluded), own coordinates.
     virtual Rectangle contentBounds() const { return {}; }
@@ -99,8 +99,8 @@ public:
     /// The same into a render target: by default renderContent into the
     /// target's current pixels, when there is content at all. Objects with
     /// tiles (sprites) override it to hand them on as quads.
-    virtual void renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct,
-                                 BlendMode blend, const Rectangle* clip, bool smoothing) const;
+    virtual void renderContentTo(RenderTarget& target, const Matrix& matrix, const ColorTransform* ct, BlendMode blend,
+                                 const Rectangle* clip, bool smoothing) const;
     /// Whether the own content covers a point given in own coordinates.
     virtual bool hitTestContent(double localX, double localY) const;
     /// Whether this kind of object receives mouse events itself (a bitmap
@@ -210,8 +210,8 @@ enum class PixelSnapping { NEVER, AUTO, ALWAYS };
 
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr,
-                    PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false);
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::AUTO,
+                    bool smoothing = false);
 
     std::shared_ptr<BitmapData> bitmapData;
     PixelSnapping pixelSnapping;

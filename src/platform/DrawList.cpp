@@ -94,8 +94,7 @@ BitmapData& DrawList::canvas() {
     std::shared_ptr<BitmapData>& overlay = overlays_[usedOverlays_++];
     if (!overlay || overlay->width() != base_->width() || overlay->height() != base_->height())
         overlay = std::make_shared<BitmapData>(base_->width(), base_->height(), true, 0);
-    else
-        overlay->fillRect(overlay->rect(), 0);
+    else overlay->fillRect(overlay->rect(), 0);
     DrawQuad* q = addQuads(overlay, BlendMode::NORMAL, false, nullptr, 1);
     *q = DrawQuad{overlay->rect(), Matrix()};
     canvasMark_ = commands_.size();

@@ -84,8 +84,8 @@ public:
     /// Room for count quads of texture drawn with the state: the caller
     /// fills every one. They join the last command when it has the same
     /// texture and state. A null clip draws everywhere.
-    DrawQuad* addQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth,
-                       const Rectangle* clip, int count);
+    DrawQuad* addQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth, const Rectangle* clip,
+                       int count);
 
     BitmapData& base() { return *base_; }
     /// Whether software drawing went into the base; when not, the base is
@@ -151,8 +151,8 @@ public:
     bool takesBitmapQuads() const { return list_ && list_->bitmapQuads(); }
     /// Room for count quads (see DrawList::addQuads); endQuads() must follow
     /// once they are filled, before anything else is drawn.
-    DrawQuad* beginQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth,
-                         const Rectangle* clip, int count);
+    DrawQuad* beginQuads(std::shared_ptr<const BitmapData> texture, BlendMode blend, bool smooth, const Rectangle* clip,
+                         int count);
     void endQuads();
 
 private:

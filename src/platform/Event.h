@@ -74,10 +74,15 @@ public:
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
 
-    KeyboardEvent(std::string type, unsigned charCode, unsigned keyCode, int keyLocation = 0,
-                  bool ctrlKey = false, bool altKey = false, bool shiftKey = false)
-        : Event(std::move(type), true), charCode(charCode), keyCode(keyCode), keyLocation(keyLocation),
-          ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey) {}
+    KeyboardEvent(std::string type, unsigned charCode, unsigned keyCode, int keyLocation = 0, bool ctrlKey = false,
+                  bool altKey = false, bool shiftKey = false)
+        : Event(std::move(type), true),
+          charCode(charCode),
+          keyCode(keyCode),
+          keyLocation(keyLocation),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
 
     unsigned charCode;  ///< character of the key, non-zero for every character key
     unsigned keyCode;   ///< the engine's key code (letters 65-90)
@@ -125,7 +130,10 @@ public:
     static constexpr const char* TOUCH_END = "touchEnd";
 
     TouchEvent(std::string type, int touchPointID, double stageX, double stageY, bool isPrimaryTouchPoint = false)
-        : Event(std::move(type), true), touchPointID(touchPointID), stageX(stageX), stageY(stageY),
+        : Event(std::move(type), true),
+          touchPointID(touchPointID),
+          stageX(stageX),
+          stageY(stageY),
           isPrimaryTouchPoint(isPrimaryTouchPoint) {}
 
     int touchPointID;
@@ -175,8 +183,7 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     /// Listeners run by descending priority, then in registration order.
-    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
-                                int priority = 0);
+    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0);
     void removeEventListener(const std::string& type, ListenerId id);
     bool hasEventListener(const std::string& type) const;
     /// Delivers the event to this object's listeners. The listener list is

@@ -63,9 +63,9 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     font->fontStyle = bold && italic ? FontStyle::BOLD_ITALIC
-                      : bold        ? FontStyle::BOLD
-                      : italic      ? FontStyle::ITALIC
-                                    : FontStyle::REGULAR;
+                      : bold         ? FontStyle::BOLD
+                      : italic       ? FontStyle::ITALIC
+                                     : FontStyle::REGULAR;
     return font;
 }
 
@@ -160,8 +160,7 @@ Font::Glyph Font::render(unsigned index, int pixelSize) const {
             for (int x = 0; x < g.width; ++x) {
                 if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
                     g.mask[size_t(y) * size_t(g.width) + size_t(x)] = (row[x >> 3] >> (7 - (x & 7))) & 1;
-                else
-                    g.mask[size_t(y) * size_t(g.width) + size_t(x)] = row[x] >= 128 ? 1 : 0;
+                else g.mask[size_t(y) * size_t(g.width) + size_t(x)] = row[x] >= 128 ? 1 : 0;
             }
         }
     };

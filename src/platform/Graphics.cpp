@@ -173,8 +173,7 @@ struct Graphics::Impl {
     void emitTiles(Output& out, const TileBatch& batch) const;
     void flushFill(Output& out, int fillStyle) const;
     void flushStrokes(Output& out) const;
-    bool area(const Output& out, const PathPoint* pts, size_t n, double pad, int& x0, int& y0, int& x1,
-              int& y1) const;
+    bool area(const Output& out, const PathPoint* pts, size_t n, double pad, int& x0, int& y0, int& x1, int& y1) const;
     double deviceWidth(const LineStyle& s, const Matrix& m) const;
 };
 
@@ -252,10 +251,8 @@ void Graphics::Impl::flushStrokes(Output& out) const {
                 const Subpath& sp = subpaths[k];
                 r.stroke(strokePoints.data() + sp.begin, sp.end - sp.begin, sp.closed, style);
             }
-            if (!out.target)
-                out.hit = out.hit || r.coverageAt(0, 0) >= 128;
-            else
-                compositeCoverage(out.target->pixels(), r.mask(), s.argb, out.colorTransform, out.blend, out.clip);
+            if (!out.target) out.hit = out.hit || r.coverageAt(0, 0) >= 128;
+            else compositeCoverage(out.target->pixels(), r.mask(), s.argb, out.colorTransform, out.blend, out.clip);
         }
         i = j;
     }
@@ -274,10 +271,10 @@ void Graphics::Impl::run(Output& out) const {
     subpaths.clear();
 
     int fill = -1, lineStyle = -1;
-    double px = 0, py = 0;                // pen, local
-    bool contourOpen = false;             // a fill contour is being built
-    int openSub = -1;                     // index of the stroke subpath being built
-    double sx = 0, sy = 0;                // start of the current subpath, local
+    double px = 0, py = 0;     // pen, local
+    bool contourOpen = false;  // a fill contour is being built
+    int openSub = -1;          // index of the stroke subpath being built
+    double sx = 0, sy = 0;     // start of the current subpath, local
 
     auto endContour = [&] {
         if (contourOpen) fillEnds.push_back(int(fillPoints.size()) - 1);
@@ -399,8 +396,8 @@ void Graphics::clear() {
     g.hasBounds = false;
 }
 
-void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool, LineScaleMode scaleMode,
-                         CapsStyle caps, JointStyle joints, double miterLimit) {
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool, LineScaleMode scaleMode, CapsStyle caps,
+                         JointStyle joints, double miterLimit) {
     if (std::isnan(thickness)) {
         lineStyleNone();
         return;
@@ -528,8 +525,7 @@ float unit(double v) { return float(std::clamp(v, 0.0, 1.0)); }
 
 }  // namespace
 
-void Graphics::drawTiles(const Tilesheet& sheet, std::span<const double> tileData, bool smooth, int flags,
-                         int count) {
+void Graphics::drawTiles(const Tilesheet& sheet, std::span<const double> tileData, bool smooth, int flags, int count) {
     Impl& g = *impl_;
     const size_t stride = size_t(Tilesheet::recordSize(flags));
     const size_t used = count < 0 ? tileData.size() : std::min(tileData.size(), size_t(count));
@@ -589,15 +585,15 @@ Rectangle Graphics::bounds() const {
     return {g.minX, g.minY, g.maxX - g.minX, g.maxY - g.minY};
 }
 
-void Graphics::render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                      BlendMode blend, const Rectangle* clip) const {
+void Graphics::render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                      const Rectangle* clip) const {
     if (target.disposed()) return;
     RenderTarget t(target);
     render(t, matrix, colorTransform, blend, clip);
 }
 
-void Graphics::render(RenderTarget& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                      BlendMode blend, const Rectangle* clip) const {
+void Graphics::render(RenderTarget& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                      const Rectangle* clip) const {
     if (impl_->cmds.empty()) return;
     if (!finite(matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty)) return;
     Rectangle area = target.rect();

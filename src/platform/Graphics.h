@@ -35,15 +35,14 @@ public:
     /// lineStyle() with no arguments: no stroke from here on.
     void lineStyleNone();
     void beginFill(uint32_t color, double alpha = 1);
-    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr,
-                         bool repeat = true, bool smooth = false);
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr, bool repeat = true,
+                         bool smooth = false);
     void endFill();
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void curveTo(double controlX, double controlY, double anchorX, double anchorY);
     void drawRect(double x, double y, double width, double height);
-    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
-                       double ellipseHeight = -1);
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth, double ellipseHeight = -1);
     void drawCircle(double x, double y, double radius);
     void drawEllipse(double x, double y, double width, double height);
     /// Draws tiles of sheet, one record of tileData per tile (see
@@ -62,13 +61,13 @@ public:
     /// Rasterises the recorded commands into target through matrix. Fills
     /// use the even-odd rule; every fill and every run of strokes of one
     /// line style is composited once, so overlaps within it blend once.
-    void render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                BlendMode blend, const Rectangle* clip) const;
+    void render(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                const Rectangle* clip) const;
     /// The same into a render target, which keeps the tiles as quads when
     /// it draws into a draw list. Tiles take the colour transform's
     /// multipliers, and the blend mode unless their own flags set one.
-    void render(RenderTarget& target, const Matrix& matrix, const ColorTransform* colorTransform,
-                BlendMode blend, const Rectangle* clip) const;
+    void render(RenderTarget& target, const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend,
+                const Rectangle* clip) const;
     /// Whether the drawn shape (fills or strokes, whatever their alpha)
     /// covers the local point. Tiles take no hits.
     bool hitTest(double x, double y) const;

@@ -33,13 +33,12 @@ public:
     TraceHandler() = default;
     TraceHandler(std::nullptr_t) {}
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, TraceHandler> &&
-                 std::is_invocable_v<F&, const std::string&, const TracePosition&>)
-    TraceHandler(F f) : run_(std::move(f)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TraceHandler> &&
+             std::is_invocable_v<F&, const std::string&, const TracePosition&>) TraceHandler(F f)
+        : run_(std::move(f)) {}
     template <class F>
-        requires(std::is_invocable_v<F&, const std::string&> &&
-                 !std::is_invocable_v<F&, const std::string&, const TracePosition&>)
-    TraceHandler(F f)
+    requires(std::is_invocable_v<F&, const std::string&> &&
+             !std::is_invocable_v<F&, const std::string&, const TracePosition&>) TraceHandler(F f)
         : run_([f = std::move(f)](const std::string& text, const TracePosition&) mutable { f(text); }) {}
 
     explicit operator bool() const { return bool(run_); }

@@ -15,9 +15,19 @@ TextFormat::TextFormat(std::optional<std::string> font_, std::optional<int> size
                        std::optional<std::string> url_, std::optional<std::string> target_,
                        std::optional<std::string> align_, std::optional<int> leftMargin_,
                        std::optional<int> rightMargin_, std::optional<int> indent_, std::optional<int> leading_)
-    : font(std::move(font_)), size(size_), color(color_), bold(bold_), italic(italic_), underline(underline_),
-      url(std::move(url_)), target(std::move(target_)), align(std::move(align_)), leftMargin(leftMargin_),
-      rightMargin(rightMargin_), indent(indent_), leading(leading_) {}
+    : font(std::move(font_)),
+      size(size_),
+      color(color_),
+      bold(bold_),
+      italic(italic_),
+      underline(underline_),
+      url(std::move(url_)),
+      target(std::move(target_)),
+      align(std::move(align_)),
+      leftMargin(leftMargin_),
+      rightMargin(rightMargin_),
+      indent(indent_),
+      leading(leading_) {}
 
 namespace {
 template <class T>
@@ -31,27 +41,49 @@ void keepCommon(std::optional<T>& mine, const std::optional<T>& theirs) {
 }  // namespace
 
 void TextFormat::merge(const TextFormat& o) {
-    take(font, o.font); take(size, o.size); take(color, o.color); take(bold, o.bold);
-    take(italic, o.italic); take(underline, o.underline); take(url, o.url); take(target, o.target);
-    take(align, o.align); take(leftMargin, o.leftMargin); take(rightMargin, o.rightMargin);
-    take(indent, o.indent); take(blockIndent, o.blockIndent); take(leading, o.leading);
-    take(letterSpacing, o.letterSpacing); take(kerning, o.kerning); take(bullet, o.bullet);
+    take(font, o.font);
+    take(size, o.size);
+    take(color, o.color);
+    take(bold, o.bold);
+    take(italic, o.italic);
+    take(underline, o.underline);
+    take(url, o.url);
+    take(target, o.target);
+    take(align, o.align);
+    take(leftMargin, o.leftMargin);
+    take(rightMargin, o.rightMargin);
+    take(indent, o.indent);
+    take(blockIndent, o.blockIndent);
+    take(leading, o.leading);
+    take(letterSpacing, o.letterSpacing);
+    take(kerning, o.kerning);
+    take(bullet, o.bullet);
 }
 
 void TextFormat::intersect(const TextFormat& o) {
-    keepCommon(font, o.font); keepCommon(size, o.size); keepCommon(color, o.color); keepCommon(bold, o.bold);
-    keepCommon(italic, o.italic); keepCommon(underline, o.underline); keepCommon(url, o.url);
-    keepCommon(target, o.target); keepCommon(align, o.align); keepCommon(leftMargin, o.leftMargin);
-    keepCommon(rightMargin, o.rightMargin); keepCommon(indent, o.indent); keepCommon(blockIndent, o.blockIndent);
-    keepCommon(leading, o.leading); keepCommon(letterSpacing, o.letterSpacing); keepCommon(kerning, o.kerning);
+    keepCommon(font, o.font);
+    keepCommon(size, o.size);
+    keepCommon(color, o.color);
+    keepCommon(bold, o.bold);
+    keepCommon(italic, o.italic);
+    keepCommon(underline, o.underline);
+    keepCommon(url, o.url);
+    keepCommon(target, o.target);
+    keepCommon(align, o.align);
+    keepCommon(leftMargin, o.leftMargin);
+    keepCommon(rightMargin, o.rightMargin);
+    keepCommon(indent, o.indent);
+    keepCommon(blockIndent, o.blockIndent);
+    keepCommon(leading, o.leading);
+    keepCommon(letterSpacing, o.letterSpacing);
+    keepCommon(kerning, o.kerning);
     keepCommon(bullet, o.bullet);
 }
 
 const std::vector<std::string>& TextFormat::memberNames() {
     static const std::vector<std::string> names = {
-        "font",   "size",       "color",       "bold",   "italic",      "underline", "url",
-        "target", "align",      "leftMargin",  "rightMargin", "indent", "blockIndent", "leading",
-        "letterSpacing", "kerning", "bullet"};
+        "font",       "size",        "color",  "bold",        "italic",  "underline",     "url",     "target", "align",
+        "leftMargin", "rightMargin", "indent", "blockIndent", "leading", "letterSpacing", "kerning", "bullet"};
     return names;
 }
 
@@ -91,13 +123,22 @@ char32_t decode(const std::string& s, int i, int& n) {
         const auto b = static_cast<unsigned char>(s[size_t(i) + size_t(k)]);
         return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
     };
-    if (b0 < 0x80) { n = 1; return b0; }
+    if (b0 < 0x80) {
+        n = 1;
+        return b0;
+    }
     if ((b0 & 0xE0) == 0xC0) {
         const int c1 = cont(1);
-        if (c1 >= 0) { n = 2; return char32_t(((b0 & 0x1F) << 6) | c1); }
+        if (c1 >= 0) {
+            n = 2;
+            return char32_t(((b0 & 0x1F) << 6) | c1);
+        }
     } else if ((b0 & 0xF0) == 0xE0) {
         const int c1 = cont(1), c2 = cont(2);
-        if (c1 >= 0 && c2 >= 0) { n = 3; return char32_t(((b0 & 0x0F) << 12) | (c1 << 6) | c2); }
+        if (c1 >= 0 && c2 >= 0) {
+            n = 3;
+            return char32_t(((b0 & 0x0F) << 12) | (c1 << 6) | c2);
+        }
     } else if ((b0 & 0xF8) == 0xF0) {
         const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
         if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
@@ -223,8 +264,7 @@ void TextField::set_defaultTextFormat(const TextFormat& format) { defaultFormat_
 
 const TextField::Run& TextField::runAt(int index) const {
     // Runs are sorted and cover the whole text without gaps.
-    auto it = std::upper_bound(runs_.begin(), runs_.end(), index,
-                               [](int i, const Run& r) { return i < r.end; });
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), index, [](int i, const Run& r) { return i < r.end; });
     if (it == runs_.end()) return runs_.back();
     return *it;
 }
@@ -322,12 +362,10 @@ void TextField::layout() const {
 
     const int len = int(text_.size());
     const int wrapWidth = int(width_) - 4;
-    const auto formatAt = [this](int i) -> const TextFormat& {
-        return runAt(i).format;
-    };
+    const auto formatAt = [this](int i) -> const TextFormat& { return runAt(i).format; };
 
     auto emit = [&](int begin, int end, const TextFormat& para, bool wrapped) {
-        Line line{begin, end, 0, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT),
+        Line line{begin,   end, 0, 0, 0, 0, para.leading.value_or(0), para.align.value_or(TextFormatAlign::LEFT),
                   wrapped, 0};
         int x = 0, widthNoTrail = 0, spaces = 0;
         walk(text_, begin, end, formatAt,
@@ -383,9 +421,8 @@ void TextField::layout() const {
         }
 
         if (paraEnd >= len) break;
-        pos = paraEnd + ((text_[size_t(paraEnd)] == '\r' && paraEnd + 1 < len && text_[size_t(paraEnd) + 1] == '\n')
-                             ? 2
-                             : 1);
+        pos = paraEnd +
+              ((text_[size_t(paraEnd)] == '\r' && paraEnd + 1 < len && text_[size_t(paraEnd) + 1] == '\n') ? 2 : 1);
     }
 
     int top = 2;
@@ -400,15 +437,11 @@ void TextField::layout() const {
 
 template <class Fn>
 void TextField::placeLine(const Line& line, Fn&& fn) const {
-    const auto formatAt = [this](int i) -> const TextFormat& {
-        return runAt(i).format;
-    };
+    const auto formatAt = [this](int i) -> const TextFormat& { return runAt(i).format; };
     const int wrapWidth = int(std::ceil(width_)) - 4;
     int x = 2;
-    if (line.align == TextFormatAlign::CENTER)
-        x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
-    else if (line.align == TextFormatAlign::RIGHT)
-        x = 2 + wrapWidth - line.width;
+    if (line.align == TextFormatAlign::CENTER) x = 2 + int(std::floor((wrapWidth - line.width) / 2.0));
+    else if (line.align == TextFormatAlign::RIGHT) x = 2 + wrapWidth - line.width;
     // Justified: the spare pixels go to the inner spaces, the first ones taking one more.
     int spare = 0, perSpace = 0, spacesSeen = 0;
     if (line.align == TextFormatAlign::JUSTIFY && line.wrapped && line.spaces > 0 && wrapWidth > line.width) {
@@ -554,8 +587,7 @@ const BitmapData* TextField::picture() const {
     if (drawn_ && picture_ && picture_->width() == w && picture_->height() == h) return picture_.get();
     if (!picture_ || picture_->width() != w || picture_->height() != h)
         picture_ = std::make_unique<BitmapData>(w, h, true, 0);
-    else
-        picture_->fillRect(picture_->rect(), 0);
+    else picture_->fillRect(picture_->rect(), 0);
     drawn_ = true;
 
     uint32_t* px = picture_->data();
@@ -575,8 +607,7 @@ const BitmapData* TextField::picture() const {
                 }
                 return true;
             });
-            picture_->fillRect(Rectangle(left, line.top, right - left, line.ascent + line.descent),
-                               kSelectionColor);
+            picture_->fillRect(Rectangle(left, line.top, right - left, line.ascent + line.descent), kSelectionColor);
         }
         placeLine(line, [&](int, int, char32_t c, const TextFormat& f, const Font& font, int size, int x, int) {
             const Font::Glyph& g = font.glyph(c, size);

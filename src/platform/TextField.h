@@ -38,11 +38,10 @@ struct TextFormat {
     explicit TextFormat(std::optional<std::string> font, std::optional<int> size = std::nullopt,
                         std::optional<int> color = std::nullopt, std::optional<bool> bold = std::nullopt,
                         std::optional<bool> italic = std::nullopt, std::optional<bool> underline = std::nullopt,
-                        std::optional<std::string> url = std::nullopt,
-                        std::optional<std::string> target = std::nullopt,
-                        std::optional<std::string> align = std::nullopt,
-                        std::optional<int> leftMargin = std::nullopt, std::optional<int> rightMargin = std::nullopt,
-                        std::optional<int> indent = std::nullopt, std::optional<int> leading = std::nullopt);
+                        std::optional<std::string> url = std::nullopt, std::optional<std::string> target = std::nullopt,
+                        std::optional<std::string> align = std::nullopt, std::optional<int> leftMargin = std::nullopt,
+                        std::optional<int> rightMargin = std::nullopt, std::optional<int> indent = std::nullopt,
+                        std::optional<int> leading = std::nullopt);
 
     std::optional<std::string> font;  ///< a registered font name
     std::optional<int> size;          ///< pixels
@@ -151,15 +150,15 @@ private:
     };
     struct Line {
         int begin;
-        int end;         ///< the line's characters, the break excluded
-        int top;         ///< pixels from the box's top
-        int width;       ///< pixels, trailing spaces excluded
+        int end;    ///< the line's characters, the break excluded
+        int top;    ///< pixels from the box's top
+        int width;  ///< pixels, trailing spaces excluded
         int ascent;
         int descent;
         int leading;
         std::string align;
-        bool wrapped;    ///< ended by word wrap, not by a line break or the text's end
-        int spaces;      ///< spaces before the last visible character
+        bool wrapped;  ///< ended by word wrap, not by a line break or the text's end
+        int spaces;    ///< spaces before the last visible character
     };
 
     void invalidate();

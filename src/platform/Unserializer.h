@@ -24,8 +24,8 @@ struct SerialValue {
     Kind kind = Kind::NONE;
     /// STRING: the decoded text, one copy shared by every reference to it.
     std::shared_ptr<const std::string> string;
-    std::vector<SerialValue> items;                           ///< LIST
-    std::vector<SerialField> fields;                          ///< RECORD, in the written order
+    std::vector<SerialValue> items;   ///< LIST
+    std::vector<SerialField> fields;  ///< RECORD, in the written order
 
     /// A STRING's text; empty for every other kind.
     const std::string& text() const;

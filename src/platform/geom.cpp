@@ -30,9 +30,7 @@ Point Point::polar(double len, double angleRadians) {
 
 // ---- Rectangle ------------------------------------------------------------
 
-bool Rectangle::contains(double px, double py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-}
+bool Rectangle::contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 
 bool Rectangle::containsRect(const Rectangle& r) const {
     if (r.isEmpty()) return false;
@@ -129,9 +127,7 @@ void Matrix::createBox(double sx, double sy, double rotation, double tx_, double
     translate(tx_, ty_);
 }
 
-Point Matrix::transformPoint(const Point& p) const {
-    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-}
+Point Matrix::transformPoint(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
 Point Matrix::deltaTransformPoint(const Point& p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
 

@@ -16,11 +16,17 @@ struct Point {
     double length() const;
     /// Scales the point so that its length becomes `thickness` (a zero point stays zero).
     void normalize(double thickness);
-    void setTo(double x_, double y_) { x = x_; y = y_; }
+    void setTo(double x_, double y_) {
+        x = x_;
+        y = y_;
+    }
     Point clone() const { return *this; }
     Point add(const Point& o) const { return {x + o.x, y + o.y}; }
     Point subtract(const Point& o) const { return {x - o.x, y - o.y}; }
-    void offset(double dx, double dy) { x += dx; y += dy; }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
     bool equals(const Point& o) const { return x == o.x && y == o.y; }
     static double distance(const Point& a, const Point& b);
     static Point interpolate(const Point& a, const Point& b, double f);
@@ -41,7 +47,12 @@ struct Rectangle {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
 
-    void setTo(double x_, double y_, double w, double h) { x = x_; y = y_; width = w; height = h; }
+    void setTo(double x_, double y_, double w, double h) {
+        x = x_;
+        y = y_;
+        width = w;
+        height = h;
+    }
     Rectangle clone() const { return *this; }
     /// True when width or height is zero or negative.
     bool isEmpty() const { return width <= 0 || height <= 0; }
@@ -56,7 +67,10 @@ struct Rectangle {
     Rectangle intersection(const Rectangle& r) const;
     Rectangle unionWith(const Rectangle& r) const;
     void inflate(double dx, double dy);
-    void offset(double dx, double dy) { x += dx; y += dy; }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
     bool equals(const Rectangle& r) const;
 };
 
@@ -92,10 +106,16 @@ struct ColorTransform {
     double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
 
     ColorTransform() = default;
-    ColorTransform(double rm, double gm, double bm, double am,
-                   double ro = 0, double go = 0, double bo = 0, double ao = 0)
-        : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am),
-          redOffset(ro), greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+    ColorTransform(double rm, double gm, double bm, double am, double ro = 0, double go = 0, double bo = 0,
+                   double ao = 0)
+        : redMultiplier(rm),
+          greenMultiplier(gm),
+          blueMultiplier(bm),
+          alphaMultiplier(am),
+          redOffset(ro),
+          greenOffset(go),
+          blueOffset(bo),
+          alphaOffset(ao) {}
 
     /// The offsets as an RGB colour; setting it zeroes the RGB multipliers.
     uint32_t get_color() const;

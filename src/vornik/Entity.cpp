@@ -408,9 +408,9 @@ const MemberTable& Entity::members() const {
         M::field("originX", &Entity::originX),
         M::field("originY", &Entity::originY),
         M::field("renderTarget", &Entity::renderTarget),
-        M::custom("onCamera", [](const Entity& e, bool) -> MemberValue {
-            return e._scene && const_cast<Entity&>(e).get_onCamera();
-        }),
+        M::custom(
+            "onCamera",
+            [](const Entity& e, bool) -> MemberValue { return e._scene && const_cast<Entity&>(e).get_onCamera(); }),
         M::property("world", &Entity::get_world),
         M::property("scene", &Entity::get_scene),
         M::property("halfWidth", &Entity::get_halfWidth),

@@ -16,11 +16,11 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/BitmapData.h"
@@ -53,7 +53,11 @@ public:
 
     static SolidType fromLeft(std::string name) { return SolidType(std::move(name)); }
     static SolidType fromRight(std::vector<std::string> names) { return SolidType(std::move(names)); }
-    static SolidType _new(Type value) { SolidType t; t.type_ = std::move(value); return t; }
+    static SolidType _new(Type value) {
+        SolidType t;
+        t.type_ = std::move(value);
+        return t;
+    }
 
     /// True when the value holds neither case.
     bool isNull() const { return !type_.has_value(); }
@@ -184,9 +188,15 @@ public:
     /// Angle in degrees, counter-clockwise on the screen (90 moves up).
     virtual void moveAtAngle(double angle, double amount, const SolidType& solidType = {}, bool sweep = false);
     /// True stops the horizontal movement at e.
-    virtual bool moveCollideX(Entity& e) { (void)e; return true; }
+    virtual bool moveCollideX(Entity& e) {
+        (void)e;
+        return true;
+    }
     /// True stops the vertical movement at e.
-    virtual bool moveCollideY(Entity& e) { (void)e; return true; }
+    virtual bool moveCollideY(Entity& e) {
+        (void)e;
+        return true;
+    }
     virtual void clampHorizontal(double left, double right, double padding = 0);
     virtual void clampVertical(double top, double bottom, double padding = 0);
 

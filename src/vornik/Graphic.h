@@ -38,21 +38,34 @@ public:
     Entity* _entity = nullptr;
 
     virtual bool get_visible() const { return _visible; }
-    virtual bool set_visible(bool value) { _visible = value; return value; }
+    virtual bool set_visible(bool value) {
+        _visible = value;
+        return value;
+    }
     virtual double get_x() const { return x_; }
-    virtual double set_x(double value) { x_ = value; return value; }
+    virtual double set_x(double value) {
+        x_ = value;
+        return value;
+    }
     virtual double get_y() const { return y_; }
-    virtual double set_y(double value) { y_ = value; return value; }
+    virtual double set_y(double value) {
+        y_ = value;
+        return value;
+    }
 
     virtual void update() {}
     virtual void destroy() {}
     /// Draws into target. point: where the owner puts the graphic; camera: the camera offset.
     virtual void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) {
-        (void)target; (void)point; (void)camera;
+        (void)target;
+        (void)point;
+        (void)camera;
     }
     /// Queues the graphic's tiles for a layer's batch (hardware render mode).
     virtual void renderAtlas(int layer, const platform::Point& point, const platform::Point& camera) {
-        (void)layer; (void)point; (void)camera;
+        (void)layer;
+        (void)point;
+        (void)camera;
     }
     virtual void pause() { active = false; }
     virtual void resume() { active = true; }

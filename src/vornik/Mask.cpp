@@ -135,8 +135,7 @@ bool Mask::collideMask(Mask& other) {
     const Entity& b = other.parentOrEmpty();
     const double aLeft = a.get_x() - a.originX, aTop = a.get_y() - a.originY;
     const double bLeft = b.get_x() - b.originX, bTop = b.get_y() - b.originY;
-    return aLeft + a.width > bLeft && aTop + a.height > bTop && bLeft + b.width > aLeft &&
-           bTop + b.height > aTop;
+    return aLeft + a.width > bLeft && aTop + a.height > bTop && bLeft + b.width > aLeft && bTop + b.height > aTop;
 }
 
 bool Mask::collideMasklist(Mask& other) { return other.collide(*this); }

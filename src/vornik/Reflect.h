@@ -151,17 +151,36 @@ public:
 
 namespace member {
 
-template <class V> struct IsOptional : std::false_type {};
-template <class V> struct IsOptional<std::optional<V>> : std::true_type {};
+template <class V>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
 
-template <class V> struct Pointee { using type = void; };
-template <class V> struct Pointee<V*> { using type = V; };
-template <class V> struct Pointee<std::shared_ptr<V>> { using type = V; };
-template <class V> struct Pointee<std::unique_ptr<V>> { using type = V; };
-template <class V> struct Pointee<std::weak_ptr<V>> { using type = V; };
-template <class V> constexpr bool isPointer = !std::is_void_v<typename Pointee<V>::type>;
+template <class V>
+struct Pointee {
+    using type = void;
+};
+template <class V>
+struct Pointee<V*> {
+    using type = V;
+};
+template <class V>
+struct Pointee<std::shared_ptr<V>> {
+    using type = V;
+};
+template <class V>
+struct Pointee<std::unique_ptr<V>> {
+    using type = V;
+};
+template <class V>
+struct Pointee<std::weak_ptr<V>> {
+    using type = V;
+};
+template <class V>
+constexpr bool isPointer = !std::is_void_v<typename Pointee<V>::type>;
 
-template <class V> constexpr bool unsupported = false;
+template <class V>
+constexpr bool unsupported = false;
 
 /// A stored value in by-name form.
 template <class V>
@@ -225,11 +244,24 @@ bool fromValue(const MemberValue& in, V& out) {
     }
 }
 
-template <class F> struct Setter;
-template <class C, class R, class A> struct Setter<R (C::*)(A)> { using Arg = std::decay_t<A>; };
-template <class C, class R, class A> struct Setter<R (C::*)(A) noexcept> { using Arg = std::decay_t<A>; };
-template <class R, class A> struct Setter<R (*)(A)> { using Arg = std::decay_t<A>; };
-template <class R, class A> struct Setter<R (*)(A) noexcept> { using Arg = std::decay_t<A>; };
+template <class F>
+struct Setter;
+template <class C, class R, class A>
+struct Setter<R (C::*)(A)> {
+    using Arg = std::decay_t<A>;
+};
+template <class C, class R, class A>
+struct Setter<R (C::*)(A) noexcept> {
+    using Arg = std::decay_t<A>;
+};
+template <class R, class A>
+struct Setter<R (*)(A)> {
+    using Arg = std::decay_t<A>;
+};
+template <class R, class A>
+struct Setter<R (*)(A) noexcept> {
+    using Arg = std::decay_t<A>;
+};
 
 }  // namespace member
 

@@ -664,9 +664,8 @@ namespace {
 /// value a never-set field would hold.
 template <class Get>
 Member sceneProperty(const char* name, Get get, MemberValue plain) {
-    return Members<Scene>::custom(name, [get, plain](const Scene& s, bool property) {
-        return property ? member::toValue((s.*get)()) : plain;
-    });
+    return Members<Scene>::custom(
+        name, [get, plain](const Scene& s, bool property) { return property ? member::toValue((s.*get)()) : plain; });
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ public:
     /// every `precision` pixels (precision 1 stops before the end; coarser
     /// walks also test the end). p, when given, receives the last free
     /// position before the hit, or the end when nothing is hit.
-    virtual EntityPtr collideLine(const std::string& type, int fromX, int fromY, int toX, int toY,
-                                  int precision = 1, platform::Point* p = nullptr);
+    virtual EntityPtr collideLine(const std::string& type, int fromX, int fromY, int toX, int toY, int precision = 1,
+                                  platform::Point* p = nullptr);
     virtual void collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
                                  EntityArray& into);
     /// Entities whose position lies strictly inside the circle.

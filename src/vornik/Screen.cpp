@@ -1,7 +1,7 @@
 #include "vornik/Screen.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/Lib.h"
@@ -33,7 +33,6 @@ int shakeOffset(int magnitude) {
 }
 
 }  // namespace
-
 
 Screen::Screen() : _sprite(std::make_shared<platform::Sprite>()) { init(); }
 

@@ -53,17 +53,21 @@ public:
             M::field("halfWidth", &VNK::halfWidth),
             M::field("halfHeight", &VNK::halfHeight),
             M::object("orientations", &VNK::orientations),
-            M::custom("renderMode", [](const VNKMembers&, bool) -> MemberValue {
-                return VNK::renderMode ? MemberValue(toString(*VNK::renderMode)) : MemberValue();
-            }),
+            M::custom("renderMode",
+                      [](const VNKMembers&, bool) -> MemberValue {
+                          return VNK::renderMode ? MemberValue(toString(*VNK::renderMode)) : MemberValue();
+                      }),
             M::object("choose", static_cast<void (*)()>(&VNK::choose)),
-            M::property("randomSeed", [] { return VNK::randomSeed; }, &VNK::set_randomSeed, &VNK::randomSeed),
+            M::property(
+                "randomSeed", [] { return VNK::randomSeed; }, &VNK::set_randomSeed, &VNK::randomSeed),
             M::object("log", &VNK::logValues),
             M::object("watch", &VNK::watchValues),
-            M::custom("_console", [](const VNKMembers&, bool) {
-                return VNK::_console ? MemberValue(std::string(CONSOLE_PATH)) : MemberValue();
-            }),
-            M::property("_time", [] { return VNK::_time; }, &VNK::set_time),
+            M::custom("_console",
+                      [](const VNKMembers&, bool) {
+                          return VNK::_console ? MemberValue(std::string(CONSOLE_PATH)) : MemberValue();
+                      }),
+            M::property(
+                "_time", [] { return VNK::_time; }, &VNK::set_time),
             M::field("_updateTime", &VNK::_updateTime),
             M::field("_renderTime", &VNK::_renderTime),
             M::field("_gameTime", &VNK::_gameTime),
@@ -84,17 +88,18 @@ public:
             M::constant("entity", &VNK::entity),
             M::property("scene", &VNK::get_scene),
             M::property("world", &VNK::get_world),
-            M::custom("console", [](const VNKMembers&, bool) {
-                VNK::get_console();
-                return MemberValue(std::string(CONSOLE_PATH));
-            }),
+            M::custom("console",
+                      [](const VNKMembers&, bool) {
+                          VNK::get_console();
+                          return MemberValue(std::string(CONSOLE_PATH));
+                      }),
             M::property("fullscreen", &VNK::get_fullscreen, &VNK::set_fullscreen),
             M::property("volume", &VNK::get_volume, &VNK::set_volume),
             M::property("pan", &VNK::get_pan, &VNK::set_pan),
             // Every property read advances the generator; a plain read gives a number nothing uses.
-            M::custom("random", [](const VNKMembers&, bool property) -> MemberValue {
-                return property ? VNK::get_random() : 0.0;
-            }),
+            M::custom(
+                "random",
+                [](const VNKMembers&, bool property) -> MemberValue { return property ? VNK::get_random() : 0.0; }),
             M::custom(
                 "time", [](const VNKMembers&, bool) { return MemberValue(); },  // write only
                 [](VNKMembers&, const MemberValue& v, bool) {

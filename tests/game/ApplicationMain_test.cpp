@@ -138,8 +138,7 @@ TEST(ApplicationMain, AMissingOrBrokenManifestOrPictureIsNamedInTheMessageThatEn
         fs::remove(game.path / "graphics" / "titleLogo.png");
         if (c.logo.empty())
             fs::copy_file(kBuild / "graphics" / "titleLogo.png", game.path / "graphics" / "titleLogo.png");
-        else
-            std::ofstream(game.path / "graphics" / "titleLogo.png", std::ios::binary) << c.logo;
+        else std::ofstream(game.path / "graphics" / "titleLogo.png", std::ios::binary) << c.logo;
         std::string output;
         EXPECT_EQ(run(kHeadless + "VORNIK_EXIT_AFTER_FRAMES=20 " + exe, output, game.path / "out.txt"), 1) << output;
         EXPECT_NE(output.find(c.message + "\n"), std::string::npos) << output;

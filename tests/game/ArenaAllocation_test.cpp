@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Allocations.h"
 #include "GameFixture.h"
 #include "game/Player.h"
 #include "platform/Event.h"
+#include "support/Allocations.h"
 #include "vornik/Engine.h"
 #include "vornik/utils/Input.h"
 #include "vornik/utils/Key.h"

@@ -17,8 +17,8 @@
 #include "platform/Lib.h"
 #include "platform/Png.h"
 
-using platform::AssetType;
 using platform::Assets;
+using platform::AssetType;
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,7 +54,8 @@ protected:
     }
     static void writePng(const fs::path& file, int w, int h) {
         const auto png = platform::encodePng(platform::BitmapData(w, h, true, 0xFF336699));
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
     std::shared_ptr<DefaultAssetLibrary> registered() {
         auto lib = std::make_shared<DefaultAssetLibrary>();
@@ -82,10 +83,14 @@ TEST_F(DefaultAssetLibraryTest, WithoutManifestOnlyTheEmbeddedAssetsExist) {
     const struct {
         const char* id;
         int w, h;
-    } sizes[] = {{"graphics/debug/console_debug.png", 20, 20},   {"graphics/debug/console_hidden.png", 20, 20},
-                 {"graphics/debug/console_output.png", 20, 20},  {"graphics/debug/console_pause.png", 20, 20},
-                 {"graphics/debug/console_play.png", 20, 20},    {"graphics/debug/console_step.png", 20, 20},
-                 {"graphics/debug/console_visible.png", 20, 20}, {"graphics/preloader/vornik.png", 274, 362},
+    } sizes[] = {{"graphics/debug/console_debug.png", 20, 20},
+                 {"graphics/debug/console_hidden.png", 20, 20},
+                 {"graphics/debug/console_output.png", 20, 20},
+                 {"graphics/debug/console_pause.png", 20, 20},
+                 {"graphics/debug/console_play.png", 20, 20},
+                 {"graphics/debug/console_step.png", 20, 20},
+                 {"graphics/debug/console_visible.png", 20, 20},
+                 {"graphics/preloader/vornik.png", 274, 362},
                  {"font/04B_03__.ttf.png", 314, 25}};
     for (const auto& s : sizes) {
         auto b = Assets::getBitmapData(s.id);
@@ -144,18 +149,26 @@ TEST_F(DefaultAssetLibraryTest, BrokenManifestsAreWarningsAndKeepWhatWasRead) {
         {std::string(kExample).substr(0, 20), "Warning: Could not load asset manifest (Invalid string length)", {}},
         // A kind that is none: the records before it stay.
         {"aoy2:idy5:a.txty4:pathR1y4:typey4:TEXTgoR0y5:b.txtR2R5R3y3:TEXgoR0y5:c.txtR2R7R3R4gh",
-         "Warning: Could not load asset manifest (Invalid constructor)", {"a.txt"}},
+         "Warning: Could not load asset manifest (Invalid constructor)",
+         {"a.txt"}},
         {"aoy2:idy5:a.txty4:pathR1y4:typey4:TEXTgnh",
-         "Warning: Could not load asset manifest (Invalid manifest entry: no \"id\" text)", {"a.txt"}},
+         "Warning: Could not load asset manifest (Invalid manifest entry: no \"id\" text)",
+         {"a.txt"}},
         {"oy2:idy5:a.txtg", "Warning: Could not load asset manifest (Invalid manifest: not a list)", {}},
-        {"\xEF\xBB\xBF" "ah", "Warning: Could not load asset manifest (Invalid char \\xEF at position 0)", {}},
+        {"\xEF\xBB\xBF"
+         "ah",
+         "Warning: Could not load asset manifest (Invalid char \\xEF at position 0)",
+         {}},
         // 240 KB of references to one long string, which would stand for 4 GB of text.
-        {"aoy2:idy5:a.txty4:pathy200000:" + std::string(200000, 'p') + "y4:typey4:TEXTg" + [] {
-             std::string refs;
-             for (int i = 0; i < 20000; ++i) refs += "R3";
-             return refs;
-         }() + "h",
-         "Warning: Could not load asset manifest (Serialized value decodes to more than 16777216 bytes)", {}},
+        {"aoy2:idy5:a.txty4:pathy200000:" + std::string(200000, 'p') + "y4:typey4:TEXTg" +
+             [] {
+                 std::string refs;
+                 for (int i = 0; i < 20000; ++i) refs += "R3";
+                 return refs;
+             }() +
+             "h",
+         "Warning: Could not load asset manifest (Serialized value decodes to more than 16777216 bytes)",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manifest);
@@ -193,7 +206,7 @@ TEST_F(DefaultAssetLibraryTest, RefusedPathsSayWhy) {
     write(outside, "secret");
     write("a.txt", "inside");
     fs::create_directories("levels");
-    fs::create_symlink(outside, "levels/link.tmx");         // a link that leads out of the folder
+    fs::create_symlink(outside, "levels/link.tmx");          // a link that leads out of the folder
     fs::create_symlink(here / "a.txt", "levels/inner.tmx");  // one that stays inside
     // A level far beyond the text limit, taking no disk space.
     std::ofstream("levels/huge.tmx").close();

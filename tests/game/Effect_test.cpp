@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/PlayScene.h"
 #include "game/Rocket.h"
-#include "GameFixture.h"
 
 namespace {
 
@@ -58,10 +58,8 @@ TEST_F(EffectTest, SmokeTurnsToTheLaunchDirection) {
         bool flipped;
         double offsetX, offsetY;
     } cases[] = {
-        {{1, 0}, 0, false, 0, 0},
-        {{-1, 0}, 0, true, 0, 0},
-        {{0, -1}, 90, false, 0, 24},  // 8 below its cell
-        {{0, 1}, 270, false, 16, 0},  // exactly on its cell
+        {{1, 0}, 0, false, 0, 0},    {{-1, 0}, 0, true, 0, 0}, {{0, -1}, 90, false, 0, 24},  // 8 below its cell
+        {{0, 1}, 270, false, 16, 0},                                                         // exactly on its cell
         {{0.5, 0}, 0, false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -93,7 +93,8 @@ TEST(EndToEnd, TheFirstPictureIsTheTitleScreen) {
     fs::create_directories(dir);
     const std::string command = "cd '" + dir.string() +
                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_EXIT_AFTER_FRAMES=1 "
-                                "VORNIK_SCREENSHOT=first.png '" + (kBuild / "zelvane").string() + "' >/dev/null 2>&1";
+                                "VORNIK_SCREENSHOT=first.png '" +
+                                (kBuild / "zelvane").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto window = platform::loadPng((dir / "first.png").string());
     fs::remove_all(dir);
@@ -192,8 +193,8 @@ TEST(EndToEnd, OnePlayerScoresThreeAndEnterRestarts) {
     ASSERT_EQ(s.before(go + 85).scene, PlayScene::CLASS_PATH);
     for (int i = 0; i < 4; ++i) {
         const platform::Point p = s.before(go + 86).players[i];
-        EXPECT_TRUE(showsAny(*pic("opening.png"), p.x, p.y, "graphics/player" + std::to_string(i) + ".png", 16, 16,
-                             {0, 4, 5}))
+        EXPECT_TRUE(
+            showsAny(*pic("opening.png"), p.x, p.y, "graphics/player" + std::to_string(i) + ".png", 16, 16, {0, 4, 5}))
             << i;
     }
 

@@ -22,8 +22,8 @@
 #include "platform/Unserializer.h"
 
 using platform::AssetData;
-using platform::AssetType;
 using platform::Assets;
+using platform::AssetType;
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,8 +78,10 @@ TEST_F(GameAssets, ManifestListsEveryAssetThatIsNotEmbedded) {
         EXPECT_TRUE(listed.emplace(id, record.field("type")->text()).second) << id << " listed twice";
     }
     EXPECT_EQ(listed.size(), 38u);
-    const std::map<AssetType, std::string> names = {{AssetType::IMAGE, "IMAGE"}, {AssetType::SOUND, "SOUND"},
-                                                    {AssetType::MUSIC, "MUSIC"}, {AssetType::TEXT, "TEXT"},
+    const std::map<AssetType, std::string> names = {{AssetType::IMAGE, "IMAGE"},
+                                                    {AssetType::SOUND, "SOUND"},
+                                                    {AssetType::MUSIC, "MUSIC"},
+                                                    {AssetType::TEXT, "TEXT"},
                                                     {AssetType::FONT, "FONT"}};
     for (const auto& [id, kind] : AssetData::type) {
         if (findEmbeddedAsset(id)) {

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,24 +63,20 @@ struct Sheet {
 /// Frame f of a sheet is filled with the sheet's colour plus f.
 inline const std::vector<Sheet>& sheets() {
     static const std::vector<Sheet> all = {
-        {"graphics/player0.png", 16, 16, 12, 1, 0xC02000}, {"graphics/player1.png", 16, 16, 12, 1, 0x20C000},
-        {"graphics/player2.png", 16, 16, 12, 1, 0x2000C0}, {"graphics/player3.png", 16, 16, 12, 1, 0xC0C000},
-        {"graphics/p0Orb.png", 16, 16, 2, 1, 0xE04000},    {"graphics/p1Orb.png", 16, 16, 2, 1, 0x40E000},
-        {"graphics/p2Orb.png", 16, 16, 2, 1, 0x4000E0},    {"graphics/p3Orb.png", 16, 16, 2, 1, 0xE0E000},
-        {"graphics/p0Wins.png", 224, 96, 1, 1, 0x600000},  {"graphics/p1Wins.png", 224, 96, 1, 1, 0x006000},
-        {"graphics/p2Wins.png", 224, 96, 1, 1, 0x202020},  {"graphics/p3Wins.png", 224, 96, 1, 1, 0x606000},
-        {"graphics/player0Score.png", 15, 23, 4, 1, 0xA00000},
-        {"graphics/player1Score.png", 15, 23, 4, 1, 0x00A000},
-        {"graphics/player2Score.png", 15, 23, 4, 1, 0x0000A0},
-        {"graphics/player3Score.png", 15, 23, 4, 1, 0xA0A000},
-        {"graphics/rocket.png", 16, 16, 2, 1, 0xF0F000},   {"graphics/smoke.png", 16, 16, 6, 1, 0xD0D0D0},
-        {"graphics/Splash.png", 16, 16, 4, 1, 0x80C0F0},   {"graphics/stars.png", 32, 32, 8, 1, 0xF0F080},
-        {"graphics/Explosion.png", 24, 24, 6, 1, 0xF08000},
-        {"graphics/Tileset.png", 16, 16, 8, 3, 0x303000},
-        {"graphics/titleBg.png", 32, 32, 1, 1, 0x102030},  {"graphics/titleLogo.png", 344, 116, 1, 1, 0x405060},
-        {"graphics/titleJam.png", 118, 40, 1, 1, 0x506070}, {"graphics/titleAuthors.png", 210, 40, 1, 1, 0x607080},
-        {"graphics/pressStart.png", 155, 32, 2, 1, 0x708090},
-        {"graphics/instructions.png", 336, 256, 1, 1, 0x8090A0},
+        {"graphics/player0.png", 16, 16, 12, 1, 0xC02000},     {"graphics/player1.png", 16, 16, 12, 1, 0x20C000},
+        {"graphics/player2.png", 16, 16, 12, 1, 0x2000C0},     {"graphics/player3.png", 16, 16, 12, 1, 0xC0C000},
+        {"graphics/p0Orb.png", 16, 16, 2, 1, 0xE04000},        {"graphics/p1Orb.png", 16, 16, 2, 1, 0x40E000},
+        {"graphics/p2Orb.png", 16, 16, 2, 1, 0x4000E0},        {"graphics/p3Orb.png", 16, 16, 2, 1, 0xE0E000},
+        {"graphics/p0Wins.png", 224, 96, 1, 1, 0x600000},      {"graphics/p1Wins.png", 224, 96, 1, 1, 0x006000},
+        {"graphics/p2Wins.png", 224, 96, 1, 1, 0x202020},      {"graphics/p3Wins.png", 224, 96, 1, 1, 0x606000},
+        {"graphics/player0Score.png", 15, 23, 4, 1, 0xA00000}, {"graphics/player1Score.png", 15, 23, 4, 1, 0x00A000},
+        {"graphics/player2Score.png", 15, 23, 4, 1, 0x0000A0}, {"graphics/player3Score.png", 15, 23, 4, 1, 0xA0A000},
+        {"graphics/rocket.png", 16, 16, 2, 1, 0xF0F000},       {"graphics/smoke.png", 16, 16, 6, 1, 0xD0D0D0},
+        {"graphics/Splash.png", 16, 16, 4, 1, 0x80C0F0},       {"graphics/stars.png", 32, 32, 8, 1, 0xF0F080},
+        {"graphics/Explosion.png", 24, 24, 6, 1, 0xF08000},    {"graphics/Tileset.png", 16, 16, 8, 3, 0x303000},
+        {"graphics/titleBg.png", 32, 32, 1, 1, 0x102030},      {"graphics/titleLogo.png", 344, 116, 1, 1, 0x405060},
+        {"graphics/titleJam.png", 118, 40, 1, 1, 0x506070},    {"graphics/titleAuthors.png", 210, 40, 1, 1, 0x607080},
+        {"graphics/pressStart.png", 155, 32, 2, 1, 0x708090},  {"graphics/instructions.png", 336, 256, 1, 1, 0x8090A0},
     };
     return all;
 }
@@ -117,11 +113,11 @@ inline std::string levelOf(std::vector<std::string> rows, const std::map<std::st
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<map version=\"1.0\" orientation=\"orthogonal\" width=\"22\" height=\"22\" tilewidth=\"16\" "
         "tileheight=\"16\">\n<properties>\n";
-    for (const auto& [name, value] : properties)
-        text += "<property name=\"" + name + "\" value=\"" + value + "\"/>\n";
-    text += "</properties>\n"
-            "<tileset firstgid=\"1\" name=\"Tileset\" tilewidth=\"16\" tileheight=\"16\">"
-            "<image source=\"../graphics/Tileset.png\" width=\"128\" height=\"48\"/></tileset>\n";
+    for (const auto& [name, value] : properties) text += "<property name=\"" + name + "\" value=\"" + value + "\"/>\n";
+    text +=
+        "</properties>\n"
+        "<tileset firstgid=\"1\" name=\"Tileset\" tilewidth=\"16\" tileheight=\"16\">"
+        "<image source=\"../graphics/Tileset.png\" width=\"128\" height=\"48\"/></tileset>\n";
     text += layer("Floor", [](char c) { return (c == '~' ? kWaterTile : kFloorTile) + 1; });
     text += layer("Walls", [](char c) { return c == '#' ? kWallTile + 1 : 0; });
     text += layer("WallSolids", [](char c) { return c == '#' ? 1 : 0; });
@@ -177,7 +173,8 @@ public:
 
     bool exists(const std::string& id, std::optional<platform::AssetType> type) const override {
         if (id == "levels/level1.tmx") return !type || *type == platform::AssetType::TEXT;
-        return sounds.count(id) && (!type || *type == platform::AssetType::SOUND || *type == platform::AssetType::MUSIC);
+        return sounds.count(id) &&
+               (!type || *type == platform::AssetType::SOUND || *type == platform::AssetType::MUSIC);
     }
     std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const override {
         if (id == "levels/level1.tmx") return std::vector<uint8_t>(level.begin(), level.end());
@@ -192,8 +189,8 @@ public:
 };
 
 inline const std::vector<const char*>& soundIds() {
-    static const std::vector<const char*> ids = {"audio/amok.ogg",   "audio/fire.ogg",  "audio/hitwall.ogg",
-                                                 "audio/push.ogg",   "audio/score.ogg", "audio/select.ogg",
+    static const std::vector<const char*> ids = {"audio/amok.ogg",  "audio/fire.ogg",  "audio/hitwall.ogg",
+                                                 "audio/push.ogg",  "audio/score.ogg", "audio/select.ogg",
                                                  "audio/splash.ogg"};
     return ids;
 }
@@ -207,8 +204,9 @@ protected:
             auto sheet = std::make_shared<platform::BitmapData>(s.frameWidth * s.columns, s.frameHeight * s.rows, true);
             for (int r = 0; r < s.rows; ++r)
                 for (int c = 0; c < s.columns; ++c)
-                    sheet->fillRect(platform::Rectangle(c * s.frameWidth, r * s.frameHeight, s.frameWidth, s.frameHeight),
-                                    0xFF000000u | (s.rgb + uint32_t(r * s.columns + c)));
+                    sheet->fillRect(
+                        platform::Rectangle(c * s.frameWidth, r * s.frameHeight, s.frameWidth, s.frameHeight),
+                        0xFF000000u | (s.rgb + uint32_t(r * s.columns + c)));
             platform::Assets::setBitmapData(s.id, sheet);
         }
         library = std::make_shared<FixtureLibrary>();
@@ -263,8 +261,8 @@ protected:
         keyUp(code);
     }
     void padButton(int pad, int button, bool down) {
-        platform::JoystickEvent e(down ? platform::JoystickEvent::BUTTON_DOWN : platform::JoystickEvent::BUTTON_UP,
-                                  pad, button);
+        platform::JoystickEvent e(down ? platform::JoystickEvent::BUTTON_DOWN : platform::JoystickEvent::BUTTON_UP, pad,
+                                  button);
         app->app().injectJoystick(e);
     }
     void padStick(int pad, double x, double y) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "game/Orb.h"
 #include "game/PlayScene.h"
 #include "game/Player.h"
-#include "GameFixture.h"
 #include "platform/geom.h"
 #include "vornik/Engine.h"
 #include "vornik/VNK.h"
@@ -198,8 +198,8 @@ TEST_P(LevelPlay, APlayerWhoMovesScores) {
         std::string(GetParam()) == "level1.tmx"
             ? std::vector<Step>{{Step::Y, -1}, {Step::X, 64}, {Step::PUSH, 0, 1, 0},
                                 {Step::Y, 64}, {Step::X, -1}, {Step::PUSH, 0, 0, 1}}
-            : std::vector<Step>{{Step::X, -1}, {Step::Y, 48}, {Step::PUSH, 0, 0, 1},
-                                {Step::X, 32}, {Step::Y, -1}, {Step::X, 48}, {Step::PUSH, 0, 1, 0}};
+            : std::vector<Step>{{Step::X, -1}, {Step::Y, 48}, {Step::PUSH, 0, 0, 1}, {Step::X, 32},
+                                {Step::Y, -1}, {Step::X, 48}, {Step::PUSH, 0, 1, 0}};
     for (const Step& s : plan) {
         if (s.what != Step::PUSH) {
             const bool horizontal = s.what == Step::X;

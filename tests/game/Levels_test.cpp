@@ -277,9 +277,16 @@ TEST_P(Levels, AreTheSameArenaForAllFourPlayers) {
     const Symmetry turn = [](Cell c) { return Cell{n - c.second, c.first}; };
     const std::vector<Symmetry> turns = {id, turn, [=](Cell c) { return turn(turn(c)); },
                                          [=](Cell c) { return turn(turn(turn(c))); }};
-    const std::vector<Symmetry> mirrors = {id, [](Cell c) { return Cell{n - c.first, c.second}; },
-                                           [](Cell c) { return Cell{c.first, n - c.second}; },
-                                           [](Cell c) { return Cell{n - c.first, n - c.second}; }};
+    const std::vector<Symmetry> mirrors = {id,
+                                           [](Cell c) {
+                                               return Cell{n - c.first, c.second};
+                                           },
+                                           [](Cell c) {
+                                               return Cell{c.first, n - c.second};
+                                           },
+                                           [](Cell c) {
+                                               return Cell{n - c.first, n - c.second};
+                                           }};
     EXPECT_TRUE(fairUnder(level, turns) || fairUnder(level, mirrors));
 }
 

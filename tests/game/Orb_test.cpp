@@ -7,12 +7,12 @@
 
 #include <cmath>
 
+#include "GameFixture.h"
 #include "game/Dest.h"
 #include "game/Effect.h"
 #include "game/PlayScene.h"
 #include "game/Player.h"
 #include "game/Rocket.h"
-#include "GameFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/TransitionEntity.h"
 #include "game/XBOX_GAMEPAD.h"
 #include "support/Thrown.h"
-#include "GameFixture.h"
 #include "vornik/Screen.h"
 #include "vornik/utils/Key.h"
 
@@ -16,13 +16,13 @@ using vornik::utils::Key;
 
 TEST(TilePropertyPoint, ReadsTheTextAroundTheLastComma) {
     vornik::tmx::TmxPropertySet properties;
-    properties.keys = {{"a", "10,4"}, {"b", "2,7,9"}, {"c", " 3,5"}, {"d", "3"}, {"e", ""},
-                       {"f", "0x10,-1"}, {"g", "a,b"}, {"h", "4 , 6x"}};
+    properties.keys = {{"a", "10,4"}, {"b", "2,7,9"},   {"c", " 3,5"}, {"d", "3"},
+                       {"e", ""},     {"f", "0x10,-1"}, {"g", "a,b"},  {"h", "4 , 6x"}};
     const struct {
         const char* name;
         platform::Point point;
-    } cases[] = {{"a", {160, 64}}, {"b", {32, 144}}, {"c", {48, 80}}, {"d", {0, 0}},     {"e", {0, 0}},
-                 {"f", {256, -16}}, {"g", {0, 0}},  {"h", {64, 96}}, {"none", {0, 0}}};
+    } cases[] = {{"a", {160, 64}},  {"b", {32, 144}}, {"c", {48, 80}}, {"d", {0, 0}},   {"e", {0, 0}},
+                 {"f", {256, -16}}, {"g", {0, 0}},    {"h", {64, 96}}, {"none", {0, 0}}};
     for (const auto& c : cases) EXPECT_EQ(PlayScene::getTilePropertyPoint(properties, c.name), c.point) << c.name;
 }
 
@@ -172,8 +172,14 @@ TEST_F(ArenaTest, AMissingPositionPutsThatElementInTheCorner) {
 
 TEST_F(ArenaTest, ABrokenOrMissingLevelIsAClearError) {
     setLevel("<map");
-    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene(ScreenSize{352, 352}); }).find("levels/level1.tmx"), std::string::npos);
+    EXPECT_NE(testsupport::thrownMessage([] {
+                  PlayScene scene(ScreenSize{352, 352});
+              }).find("levels/level1.tmx"),
+              std::string::npos);
     platform::Assets::unregisterLibrary("gametest");
     platform::Assets::clearCache();
-    EXPECT_NE(testsupport::thrownMessage([] { PlayScene scene(ScreenSize{352, 352}); }).find("levels/level1.tmx"), std::string::npos);
+    EXPECT_NE(testsupport::thrownMessage([] {
+                  PlayScene scene(ScreenSize{352, 352});
+              }).find("levels/level1.tmx"),
+              std::string::npos);
 }

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/PlayScene.h"
 #include "game/Rocket.h"
-#include "GameFixture.h"
 #include "vornik/utils/Key.h"
 
 using vornik::utils::Key;

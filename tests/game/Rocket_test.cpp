@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/Effect.h"
 #include "game/PlayScene.h"
 #include "game/Player.h"
-#include "GameFixture.h"
 #include "vornik/utils/Key.h"
 
 using vornik::utils::Key;
@@ -46,9 +46,8 @@ TEST_F(RocketTest, ThePictureTurnsToTheDirectionWhichIsCopied) {
         bool flipped;
         double offsetX, offsetY;
     } cases[] = {
-        {{1, 0}, {1, 0}, 0, false, 0, 0},   {{-1, 0}, {-1, 0}, 0, true, 0, 0},
-        {{0, -1}, {0, -1}, 90, false, 0, 16}, {{0, 1}, {0, 1}, 270, false, 16, 0},
-        {{0, 0}, {1, 0}, 0, false, 0, 0},
+        {{1, 0}, {1, 0}, 0, false, 0, 0},    {{-1, 0}, {-1, 0}, 0, true, 0, 0}, {{0, -1}, {0, -1}, 90, false, 0, 16},
+        {{0, 1}, {0, 1}, 270, false, 16, 0}, {{0, 0}, {1, 0}, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         platform::Point dir = c.dir;
@@ -153,12 +152,12 @@ TEST_F(RocketTest, WrapsAtTheScreenEdges) {
         double x, y, dx, dy;  // before the frame's move of 3 pixels
         double wrappedX, wrappedY;
     } cases[] = {
-        {357, 40, 1, 0, 0, 40},        // reaches W + w = 360: back by 360
-        {354, 40, 1, 0, 357, 40},      // not yet
-        {-5, 40, -1, 0, -8, 40},       // x = -8 is not beyond the left edge
-        {-6, 40, -1, 0, 351, 40},      // x = -9 is
-        {40, -5, 0, -1, 40, 352},      // y = -8 is beyond the top edge
-        {40, 357, 0, 1, 40, 0},        // y = 360 beyond the bottom
+        {357, 40, 1, 0, 0, 40},    // reaches W + w = 360: back by 360
+        {354, 40, 1, 0, 357, 40},  // not yet
+        {-5, 40, -1, 0, -8, 40},   // x = -8 is not beyond the left edge
+        {-6, 40, -1, 0, 351, 40},  // x = -9 is
+        {40, -5, 0, -1, 40, 352},  // y = -8 is beyond the top edge
+        {40, 357, 0, 1, 40, 0},    // y = 360 beyond the bottom
     };
     for (const auto& c : cases) {
         auto rocket = fire(c.x, c.y, c.dx, c.dy);

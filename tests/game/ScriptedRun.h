@@ -160,10 +160,11 @@ public:
     int runExecutable() {
         const fs::path script = writeScript("exe");
         const fs::path out = dir_ / "exe" / "output.txt";
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_FIXED_CLOCK=1 "
-                                    "VORNIK_INPUT_SCRIPT='" + script.string() + "' VORNIK_EXIT_AFTER_FRAMES=" +
-                                    std::to_string(frames_) + " '" + (build() / "zelvane").string() + "' >'" +
-                                    out.string() + "' 2>&1";
+        const std::string command =
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_FIXED_CLOCK=1 "
+            "VORNIK_INPUT_SCRIPT='" +
+            script.string() + "' VORNIK_EXIT_AFTER_FRAMES=" + std::to_string(frames_) + " '" +
+            (build() / "zelvane").string() + "' >'" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(out);
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -181,15 +182,16 @@ public:
         ::setenv("VORNIK_EXIT_AFTER_FRAMES", std::to_string(frames_).c_str(), 1);
         states.assign(1, Snapshot());
         const int status = platform::sdl::guard([this] {
-            return ApplicationMain::main([this](const platform::WindowConfig& config, const std::function<void()>& start) {
-                return platform::sdl::run(config, [this, &start] {
-                    start();
-                    platform::Assets::registerLibrary("default", std::make_shared<CountingLibrary>(plays));
-                    platform::Assets::clearCache();
-                    platform::Lib::current().addEventListener(platform::Event::ENTER_FRAME,
-                                                              [this](platform::Event&) { states.push_back(snapshot()); });
+            return ApplicationMain::main(
+                [this](const platform::WindowConfig& config, const std::function<void()>& start) {
+                    return platform::sdl::run(config, [this, &start] {
+                        start();
+                        platform::Assets::registerLibrary("default", std::make_shared<CountingLibrary>(plays));
+                        platform::Assets::clearCache();
+                        platform::Lib::current().addEventListener(
+                            platform::Event::ENTER_FRAME, [this](platform::Event&) { states.push_back(snapshot()); });
+                    });
                 });
-            });
         });
         for (const char* v : {"VORNIK_FIXED_CLOCK", "VORNIK_INPUT_SCRIPT", "VORNIK_EXIT_AFTER_FRAMES"}) ::unsetenv(v);
         // The counted sounds count into this scenario: none may outlive it.

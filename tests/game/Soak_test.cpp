@@ -32,7 +32,9 @@ TEST(Soak, TenThousandFramesOfRandomPlay) {
     // Players 0 and 1 on keys; 2 and 3 on pads.
     const int keys[2][5] = {{Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT, Key::SPACE},
                             {Key::W, Key::S, Key::A, Key::D, Key::Q}};
-    const auto charOf = [](int code) { return code >= 'A' && code <= 'Z' ? unsigned(code + 32) : code == ' ' ? 32u : 0u; };
+    const auto charOf = [](int code) {
+        return code >= 'A' && code <= 'Z' ? unsigned(code + 32) : code == ' ' ? 32u : 0u;
+    };
     bool held[2][5] = {};
     std::mt19937 random(20260101);
     std::uniform_real_distribution<double> chance(0, 1), axis(-1, 1);
@@ -45,9 +47,9 @@ TEST(Soak, TenThousandFramesOfRandomPlay) {
             for (int k = 0; k < 5; ++k) {
                 if (chance(random) < (k == 4 ? 0.08 : 0.05)) {
                     held[p][k] = !held[p][k];
-                    platform::KeyboardEvent e(held[p][k] ? platform::KeyboardEvent::KEY_DOWN
-                                                         : platform::KeyboardEvent::KEY_UP,
-                                              charOf(keys[p][k]), unsigned(keys[p][k]));
+                    platform::KeyboardEvent e(
+                        held[p][k] ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP,
+                        charOf(keys[p][k]), unsigned(keys[p][k]));
                     if (held[p][k]) Input::onKeyDown(e);
                     else Input::onKeyUp(e);
                 }
@@ -61,8 +63,8 @@ TEST(Soak, TenThousandFramesOfRandomPlay) {
             }
             if (chance(random) < 0.08) {
                 const bool down = !Input::joystick(pad).check(10);
-                platform::JoystickEvent e(down ? platform::JoystickEvent::BUTTON_DOWN : platform::JoystickEvent::BUTTON_UP,
-                                          pad, 10);
+                platform::JoystickEvent e(
+                    down ? platform::JoystickEvent::BUTTON_DOWN : platform::JoystickEvent::BUTTON_UP, pad, 10);
                 if (down) Input::onJoyButtonDown(e);
                 else Input::onJoyButtonUp(e);
             }

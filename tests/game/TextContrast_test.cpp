@@ -41,10 +41,10 @@ struct Area {
 
 /// What a text area of a picture reads as.
 struct Reading {
-    uint32_t fill = 0;     // the area's most common colour
-    int textPixels = 0;    // pixels that are neither fill nor outline
-    double lowest = 1e9;   // the lowest contrast of a text colour against the fill
-    uint32_t worst = 0;    // that colour
+    uint32_t fill = 0;    // the area's most common colour
+    int textPixels = 0;   // pixels that are neither fill nor outline
+    double lowest = 1e9;  // the lowest contrast of a text colour against the fill
+    uint32_t worst = 0;   // that colour
 };
 
 /// The text of an area: every opaque pixel in it that is neither the area's

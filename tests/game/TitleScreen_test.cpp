@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/PlayScene.h"
 #include "game/TransitionEntity.h"
-#include "GameFixture.h"
 #include "vornik/utils/Key.h"
 
 using vornik::utils::Key;

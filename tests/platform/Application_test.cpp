@@ -120,9 +120,8 @@ TEST(Application, ClickNeedsDownAndUpOnTheSameObject) {
             auto& m = static_cast<MouseEvent&>(e);
             onButton.push_back(e.type + "@" + std::to_string(int(m.localX)) + "," + std::to_string(int(m.localY)));
         });
-        h.stage().addEventListener(type, [&](Event& e) {
-            onStage.push_back(e.type + (e.target == button.get() ? ":button" : ":stage"));
-        });
+        h.stage().addEventListener(
+            type, [&](Event& e) { onStage.push_back(e.type + (e.target == button.get() ? ":button" : ":stage")); });
     }
     const struct {
         double downX, downY, upX, upY;

@@ -156,8 +156,8 @@ TEST_F(AssetsTest, DirectoryLibraryServesFilesInsideItsFolderOnly) {
     fs::create_directories(root / "graphics");
     {
         auto png = pngOf(0xFF0000FF);
-        std::ofstream(root / "graphics" / "b.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                          std::streamsize(png.size()));
+        std::ofstream(root / "graphics" / "b.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         std::ofstream(root / "level.tmx") << "<map/>";
         std::ofstream(root.parent_path() / "outside.txt") << "secret";
     }
@@ -173,7 +173,7 @@ TEST_F(AssetsTest, DirectoryLibraryServesFilesInsideItsFolderOnly) {
     EXPECT_FALSE(lib->exists("graphics", std::nullopt));
     EXPECT_EQ(lib->list(AssetType::IMAGE), std::vector<std::string>{"graphics/b.png"});
     for (const std::string& escape : std::vector<std::string>{"../outside.txt", "graphics/../../outside.txt",
-                               (root.parent_path() / "outside.txt").string()}) {
+                                                              (root.parent_path() / "outside.txt").string()}) {
         EXPECT_FALSE(lib->exists(escape, std::nullopt)) << escape;
         EXPECT_FALSE(lib->getBytes(escape).has_value()) << escape;
     }
@@ -192,7 +192,7 @@ TEST_F(AssetsTest, DirectoryLibraryFollowsLinksOnlyWithinItsFolder) {
     std::ofstream(away / "secret.txt") << "secret";
     fs::create_symlink(away / "secret.txt", root / "levels" / "passwd.tmx");  // a file link out
     fs::create_symlink(away, root / "away");                                  // a folder link out
-    fs::create_symlink("level1.tmx", root / "levels" / "again.tmx");           // a link within
+    fs::create_symlink("level1.tmx", root / "levels" / "again.tmx");          // a link within
     auto lib = std::make_shared<DirectoryAssetLibrary>(root.string());
     Assets::registerLibrary("default", lib);
 
@@ -236,8 +236,9 @@ TEST_F(AssetsTest, FilesBeyondTheirKindsLimitAreRefusedUnreadAndBrokenOnesNamed)
         SCOPED_TRACE(c.name);
         traced.clear();
         EXPECT_FALSE(Assets::getBytes(c.name).has_value());
-        const std::string reason = "the file \"" + (root / c.name).string() + "\" holds " + std::to_string(c.limit + 1) +
-                                   " bytes, more than the limit of " + std::to_string(c.limit) + " (" + c.shown + ")";
+        const std::string reason = "the file \"" + (root / c.name).string() + "\" holds " +
+                                   std::to_string(c.limit + 1) + " bytes, more than the limit of " +
+                                   std::to_string(c.limit) + " (" + c.shown + ")";
         EXPECT_EQ(Assets::whyNotLoaded(c.name), reason);
         ASSERT_EQ(traced.size(), 1u);
         EXPECT_NE(traced[0].find(reason), std::string::npos) << traced[0];

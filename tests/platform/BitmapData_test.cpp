@@ -91,8 +91,8 @@ TEST(BitmapData, CopyPixelsMergeTable) {
         {0xFF0000FF, 0x80FF0000, false, true, 0x80FF0000, 0},  // no merge replaces alpha
         {0xFF0000FF, 0x00FF0000, true, true, 0xFF0000FF, 0},   // transparent source leaves it
         {0xFF0000FF, 0xFF00FF00, true, true, 0xFF00FF00, 0},
-        {0x80000000, 0x80FFFFFF, true, true, 0xC0AAAAAA, 1},   // both translucent
-        {0xFF0000FF, 0x80FF0000, false, false, 0xFFFF0000, 0}, // opaque target forces alpha
+        {0x80000000, 0x80FFFFFF, true, true, 0xC0AAAAAA, 1},    // both translucent
+        {0xFF0000FF, 0x80FF0000, false, false, 0xFFFF0000, 0},  // opaque target forces alpha
         {0xFF0000FF, 0x80FF0000, true, false, 0xFF80007F, 1},
     };
     for (const auto& c : cases) {
@@ -198,11 +198,26 @@ TEST(BitmapData, DrawMirrorsAndQuarterTurnsArePermutations) {
     r180.rotate(kPi);
     r180.translate(w, h);
     const Case cases[] = {
-        {"mirror x", Matrix(-1, 0, 0, 1, w, 0), w, h, [&](int x, int y) { return std::pair{w - 1 - x, y}; }},
-        {"mirror y", Matrix(1, 0, 0, -1, 0, h), w, h, [&](int x, int y) { return std::pair{x, h - 1 - y}; }},
-        {"rotate 90", r90, h, w, [&](int x, int y) { return std::pair{h - 1 - y, x}; }},
-        {"rotate 180", r180, w, h, [&](int x, int y) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {"rotate 270", r270, h, w, [&](int x, int y) { return std::pair{y, w - 1 - x}; }},
+        {"mirror x", Matrix(-1, 0, 0, 1, w, 0), w, h,
+         [&](int x, int y) {
+             return std::pair{w - 1 - x, y};
+         }},
+        {"mirror y", Matrix(1, 0, 0, -1, 0, h), w, h,
+         [&](int x, int y) {
+             return std::pair{x, h - 1 - y};
+         }},
+        {"rotate 90", r90, h, w,
+         [&](int x, int y) {
+             return std::pair{h - 1 - y, x};
+         }},
+        {"rotate 180", r180, w, h,
+         [&](int x, int y) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+        {"rotate 270", r270, h, w,
+         [&](int x, int y) {
+             return std::pair{y, w - 1 - x};
+         }},
     };
     for (const auto& c : cases) {
         BitmapData t(c.tw, c.th, true, 0);
@@ -323,13 +338,11 @@ TEST(BitmapData, BlendModesOnOpaquePixels) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {BlendMode::NORMAL, 0xFF80C040},     {BlendMode::LAYER, 0xFF80C040},
-        {BlendMode::ADD, 0xFFB3FFD9},        {BlendMode::SUBTRACT, 0xFF000059},
-        {BlendMode::MULTIPLY, 0xFF1A4D26},   {BlendMode::SCREEN, 0xFF99D9B3},
-        {BlendMode::LIGHTEN, 0xFF80C099},    {BlendMode::DARKEN, 0xFF336640},
-        {BlendMode::DIFFERENCE, 0xFF4D5A59}, {BlendMode::INVERT, 0xFFCC9966},
-        {BlendMode::HARDLIGHT, 0xFF34B34D},  {BlendMode::OVERLAY, 0xFF339A66},
-        {BlendMode::ALPHA, 0xFF336699},      {BlendMode::ERASE, 0x00336699},
+        {BlendMode::NORMAL, 0xFF80C040},   {BlendMode::LAYER, 0xFF80C040},     {BlendMode::ADD, 0xFFB3FFD9},
+        {BlendMode::SUBTRACT, 0xFF000059}, {BlendMode::MULTIPLY, 0xFF1A4D26},  {BlendMode::SCREEN, 0xFF99D9B3},
+        {BlendMode::LIGHTEN, 0xFF80C099},  {BlendMode::DARKEN, 0xFF336640},    {BlendMode::DIFFERENCE, 0xFF4D5A59},
+        {BlendMode::INVERT, 0xFFCC9966},   {BlendMode::HARDLIGHT, 0xFF34B34D}, {BlendMode::OVERLAY, 0xFF339A66},
+        {BlendMode::ALPHA, 0xFF336699},    {BlendMode::ERASE, 0x00336699},
     };
     for (const auto& c : cases) {
         BitmapData t(1, 1, true, dst);
@@ -496,7 +509,8 @@ TEST(BitmapData, TransformedDrawGolden) {
     BitmapData src(12, 8, true, 0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x)
-            src.setPixel32(x, y, (x + y) % 5 == 0 ? 0 : (0xFF000000u | uint32_t(x * 21) << 16 | uint32_t(y * 32) << 8 | 0x80));
+            src.setPixel32(
+                x, y, (x + y) % 5 == 0 ? 0 : (0xFF000000u | uint32_t(x * 21) << 16 | uint32_t(y * 32) << 8 | 0x80));
     BitmapData target(32, 32, true, 0xFF202020);
     Matrix m;
     m.translate(-6, -4);
@@ -521,17 +535,23 @@ TEST(BitmapData, OpacityIsKnownThroughChangesThatKeepItAndForgottenByOthers) {
     const std::vector<Step> steps = {
         {"an opaque fill of the whole bitmap", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
         {"an opaque fill of a part", [](BitmapData& b) { b.fillRect(Rectangle(1, 1, 2, 2), 0xFF000000u); }, true},
-        {"a merge of translucent pixels", [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 4, 4), Point(2, 2), nullptr, nullptr, true); }, true},
+        {"a merge of translucent pixels",
+         [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 4, 4), Point(2, 2), nullptr, nullptr, true); },
+         true},
         {"compositing with ADD", [&](BitmapData& b) { b.draw(*halfSource, nullptr, nullptr, BlendMode::ADD); }, true},
         {"an opaque pixel", [](BitmapData& b) { b.setPixel32(0, 0, 0xFF000000u); }, true},
         {"scrolling", [](BitmapData& b) { b.scroll(1, 1); }, true},
         {"a translucent pixel", [](BitmapData& b) { b.setPixel32(0, 0, 0x10000000u); }, false},
-        {"a copy of a whole opaque picture", [&](BitmapData& b) { b.copyPixels(*opaqueSource, opaqueSource->rect(), Point(0, 0)); }, true},
-        {"a copy of translucent pixels", [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 1, 1), Point(0, 0)); }, false},
+        {"a copy of a whole opaque picture",
+         [&](BitmapData& b) { b.copyPixels(*opaqueSource, opaqueSource->rect(), Point(0, 0)); }, true},
+        {"a copy of translucent pixels",
+         [&](BitmapData& b) { b.copyPixels(*halfSource, Rectangle(0, 0, 1, 1), Point(0, 0)); }, false},
         {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
-        {"compositing with ERASE", [&](BitmapData& b) { b.draw(*halfSource, nullptr, nullptr, BlendMode::ERASE); }, false},
+        {"compositing with ERASE", [&](BitmapData& b) { b.draw(*halfSource, nullptr, nullptr, BlendMode::ERASE); },
+         false},
         {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
-        {"an alpha-halving colour transform", [](BitmapData& b) { b.colorTransform(b.rect(), ColorTransform(1, 1, 1, 0.5)); }, false},
+        {"an alpha-halving colour transform",
+         [](BitmapData& b) { b.colorTransform(b.rect(), ColorTransform(1, 1, 1, 0.5)); }, false},
         {"an opaque fill again", [](BitmapData& b) { b.fillRect(b.rect(), 0xFF405060u); }, true},
         {"writable pixels", [](BitmapData& b) { b.data(); }, false},
     };
@@ -556,8 +576,14 @@ TEST(BitmapData, AWholeFillWaitsForTheNextUseOfThePixels) {
         [](BitmapData& b) { return b.getPixel32(5, 6); },
         [](BitmapData& b) { return b.data()[6 * 8 + 5]; },
         [](BitmapData& b) { return std::as_const(b).data()[6 * 8 + 5]; },
-        [](BitmapData& b) { b.fillRect(Rectangle(0, 0, 1, 1), 0xFF000000u); return b.getPixel32(5, 6); },
-        [](BitmapData& b) { b.setPixel32(0, 0, 0); return b.getPixel32(5, 6); },
+        [](BitmapData& b) {
+            b.fillRect(Rectangle(0, 0, 1, 1), 0xFF000000u);
+            return b.getPixel32(5, 6);
+        },
+        [](BitmapData& b) {
+            b.setPixel32(0, 0, 0);
+            return b.getPixel32(5, 6);
+        },
         [](BitmapData& b) { return b.clone()->getPixel32(5, 6); },
         [](BitmapData& b) {
             BitmapData other(8, 8, true, 0);

@@ -75,9 +75,7 @@ TEST(ByteArray, UncompressRejectsBadStreams) {
 TEST(ByteArray, ReadFile) {
     namespace fs = std::filesystem;
     fs::path p = fs::temp_directory_path() / ("bytearray_test_" + std::to_string(::getpid()));
-    {
-        std::ofstream(p, std::ios::binary) << std::string("ab\0c", 4);
-    }
+    { std::ofstream(p, std::ios::binary) << std::string("ab\0c", 4); }
     ByteArray b = ByteArray::readFile(p.string());
     EXPECT_EQ(b.length(), 4u);
     EXPECT_EQ(b.bytes()[3], 'c');

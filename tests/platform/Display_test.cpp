@@ -24,9 +24,7 @@ std::shared_ptr<Sprite> box(double x, double y, double w, double h, uint32_t col
 struct Log {
     std::vector<std::string> lines;
     Listener note(const std::string& what) {
-        return [this, what](Event& e) {
-            lines.push_back(what + ":" + std::to_string(e.eventPhase));
-        };
+        return [this, what](Event& e) { lines.push_back(what + ":" + std::to_string(e.eventPhase)); };
     }
 };
 
@@ -52,8 +50,8 @@ TEST(DisplayEvents, CaptureThenTargetThenBubbleThroughParents) {
 
     Event bubbling("poke", true);
     child->dispatchEvent(bubbling);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"grand-capture:1", "parent-capture:1", "child:2", "parent:3",
-                                                   "grand:3"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"grand-capture:1", "parent-capture:1", "child:2", "parent:3", "grand:3"}));
 
     log.lines.clear();
     Event flat("poke", false);
@@ -61,7 +59,8 @@ TEST(DisplayEvents, CaptureThenTargetThenBubbleThroughParents) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"grand-capture:1", "parent-capture:1", "child:2"}));
 
     log.lines.clear();
-    parent->addEventListener("poke", [](Event& e) { e.stopPropagation(); }, true);
+    parent->addEventListener(
+        "poke", [](Event& e) { e.stopPropagation(); }, true);
     Event stopped("poke", true);
     child->dispatchEvent(stopped);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"grand-capture:1", "parent-capture:1"}));
@@ -287,7 +286,7 @@ TEST(DisplayRender, StageColourShowsUnderTransparentPixels) {
     EXPECT_EQ(window.getPixel32(0, 0), 0xFF336699u);
     EXPECT_EQ(window.getPixel32(2, 2), 0xFFFF0000u);
     EXPECT_EQ(window.getPixel32(2, 3), 0xFF336699u);  // transparent source pixel
-    uint32_t half = window.getPixel32(3, 2);           // half white over the stage colour
+    uint32_t half = window.getPixel32(3, 2);          // half white over the stage colour
     EXPECT_NEAR(int((half >> 16) & 0xFF), (0x33 + 0xFF) / 2, 1);
     EXPECT_NEAR(int(half & 0xFF), (0x99 + 0xFF) / 2, 1);
 
@@ -330,9 +329,9 @@ TEST(DisplayRender, ScrollRectAndMaskClipTheContent) {
 
     BitmapData window(16, 16, false, 0);
     stage.renderTo(window);
-    EXPECT_EQ(window.getPixel32(2, 0), 0xFFFFFFFFu);   // content (6, 6)
-    EXPECT_EQ(window.getPixel32(5, 3), 0xFFFF0000u);   // content (9, 9)
-    EXPECT_EQ(window.getPixel32(6, 0), 0xFF000000u);   // beyond the rectangle
+    EXPECT_EQ(window.getPixel32(2, 0), 0xFFFFFFFFu);  // content (6, 6)
+    EXPECT_EQ(window.getPixel32(5, 3), 0xFFFF0000u);  // content (9, 9)
+    EXPECT_EQ(window.getPixel32(6, 0), 0xFF000000u);  // beyond the rectangle
     EXPECT_EQ(window.getPixel32(2, 4), 0xFF000000u);
 
     s->scrollRect.reset();
@@ -356,7 +355,7 @@ TEST(DisplayRender, ScrollRectAndMaskClipTheContent) {
     panelStage.renderTo(window);
     EXPECT_EQ(window.getPixel32(12, 2), 0xFF0000FFu);  // the mask's own area: stage colour
     EXPECT_EQ(window.getPixel32(2, 7), 0xFFFFFFFFu);
-    EXPECT_EQ(window.getPixel32(2, 8), 0xFF0000FFu);   // cut off
+    EXPECT_EQ(window.getPixel32(2, 8), 0xFF0000FFu);  // cut off
     EXPECT_EQ(panelStage.hitTarget(12, 2), &panelStage);
     EXPECT_EQ(panelStage.hitTarget(2, 9), &panelStage);
     EXPECT_EQ(panelStage.hitTarget(2, 7), entry.get());
@@ -404,10 +403,8 @@ TEST(DisplayRender, BitmapPixelSnappingAndTheDoubleSizeScreen) {
         BitmapData window(8, 1, false, 0);
         stage.renderTo(window);
         uint32_t white = window.getPixel32(3, 0);
-        if (snap == PixelSnapping::NEVER)
-            EXPECT_NE(white, 0xFFFFFFFFu) << "smoothed at a quarter pixel";
-        else
-            EXPECT_EQ(white, 0xFFFFFFFFu) << "snapped to x = 2";
+        if (snap == PixelSnapping::NEVER) EXPECT_NE(white, 0xFFFFFFFFu) << "smoothed at a quarter pixel";
+        else EXPECT_EQ(white, 0xFFFFFFFFu) << "snapped to x = 2";
     }
 
     // The game's screen: a 352 x 352 bitmap under a sprite scaled by 2.

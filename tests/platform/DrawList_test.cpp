@@ -104,11 +104,11 @@ TEST_F(StageList, RecordsWithUnknownTilesOrNonFiniteValuesAreSkipped) {
     Sheet s(twoTiles());
     auto sprite = spriteOn(stage);
     const std::vector<double> data = {
-        0, 0, 2,     // no tile 2
-        0, 0, -1,    // nor -1
-        kNaN, 0, 0,  // no position
-        1, 1, 1,     // drawn
-        2, 2,        // a partial record is ignored
+        0,    0, 2,   // no tile 2
+        0,    0, -1,  // nor -1
+        kNaN, 0, 0,   // no position
+        1,    1, 1,   // drawn
+        2,    2,      // a partial record is ignored
     };
     sprite->graphics().drawTiles(s.sheet, data);
     DrawList& l = draw();
@@ -137,9 +137,9 @@ TEST_F(StageList, RunsOfOneTextureAndStateAreOneCommand) {
     Graphics& g = sprite->graphics();
     const std::vector<double> one = {0, 0, 0}, two = {0, 0, 0, 4, 0, 1};
     g.drawTiles(a.sheet, one);
-    g.drawTiles(a.sheet, two);  // same texture and state: joins
-    g.drawTiles(b.sheet, one);  // another texture
-    g.drawTiles(a.sheet, one);  // back to the first
+    g.drawTiles(a.sheet, two);        // same texture and state: joins
+    g.drawTiles(b.sheet, one);        // another texture
+    g.drawTiles(a.sheet, one);        // back to the first
     g.drawTiles(a.sheet, one, true);  // smoothed
     g.drawTiles(a.sheet, one, true, Tilesheet::TILE_BLEND_ADD);
     DrawList& l = draw();

@@ -95,11 +95,11 @@ TEST(Graphics, RoundedRectangleCutsItsCorners) {
     g.drawRoundRect(2, 2, 28, 20, 12);  // corner radius 6
     g.endFill();
     auto b = paint(g);
-    EXPECT_EQ(alphaOf(b->getPixel32(2, 2)), 0u);     // the very corner is cut
+    EXPECT_EQ(alphaOf(b->getPixel32(2, 2)), 0u);  // the very corner is cut
     EXPECT_EQ(alphaOf(b->getPixel32(29, 21)), 0u);
-    EXPECT_EQ(b->getPixel32(16, 2), 0xFFFFFFFFu);    // straight edges stay
+    EXPECT_EQ(b->getPixel32(16, 2), 0xFFFFFFFFu);  // straight edges stay
     EXPECT_EQ(b->getPixel32(2, 12), 0xFFFFFFFFu);
-    EXPECT_EQ(b->getPixel32(4, 4), 0xFFFFFFFFu);     // inside the corner arc
+    EXPECT_EQ(b->getPixel32(4, 4), 0xFFFFFFFFu);  // inside the corner arc
     EXPECT_EQ(alphaOf(b->getPixel32(16, 22)), 0u);
     // Area: the rectangle less four corners of (4 - pi) r^2 / 4.
     EXPECT_NEAR(alphaSum(b), 28 * 20 - (4 - std::numbers::pi) * 36, 2);
@@ -123,9 +123,8 @@ TEST(Graphics, BitmapFillRepeatsOrExtendsThePatternThroughItsMatrix) {
         int x, y;
         uint32_t expected;
     } cases[] = {
-        {true, 1, 1, 0xFFFF0000},   {true, 5, 1, 0xFF00FF00},   {true, 1, 5, 0xFF0000FF},
-        {true, 9, 1, 0xFFFF0000},   {true, 13, 13, 0xFFFFFFFF}, {false, 13, 13, 0xFFFFFFFF},
-        {false, 13, 1, 0xFF00FF00}, {false, 1, 14, 0xFF0000FF},
+        {true, 1, 1, 0xFFFF0000},   {true, 5, 1, 0xFF00FF00},    {true, 1, 5, 0xFF0000FF},   {true, 9, 1, 0xFFFF0000},
+        {true, 13, 13, 0xFFFFFFFF}, {false, 13, 13, 0xFFFFFFFF}, {false, 13, 1, 0xFF00FF00}, {false, 1, 14, 0xFF0000FF},
     };
     for (const Case& c : cases) {
         Graphics g;
@@ -156,7 +155,7 @@ TEST(Graphics, HairlineStaysOnePixelWideUnderScaleAndLineStyleNoneEndsStrokes) {
     g.moveTo(0, 2.625);
     g.lineTo(8, 2.625);
     g.lineStyleNone();
-    g.lineTo(8, 8);  // not stroked
+    g.lineTo(8, 8);                                       // not stroked
     auto b = paint(g, 32, 32, Matrix(4, 0, 0, 4, 0, 0));  // the line lies at y = 10
     EXPECT_EQ(b->getPixel32(16, 10), 0xFFFFFFFFu);
     EXPECT_EQ(alphaOf(b->getPixel32(16, 9)), 0u);

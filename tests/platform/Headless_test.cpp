@@ -9,9 +9,7 @@ using namespace platform;
 TEST(Headless, FrameAdvancesTheClockAndRunsExactlyOneFrame) {
     HeadlessApp h;
     int frames = 0;
-    h.start([&] {
-        h.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
-    });
+    h.start([&] { h.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; }); });
     h.frame(17);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(h.app().frameCount(), 1);

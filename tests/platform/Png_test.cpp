@@ -70,17 +70,18 @@ TEST(Png, DecodesEveryColourTypeToStraightArgb) {
         std::vector<uint32_t> expected;
     };
     const Case cases[] = {
-        {"rgba 8", PngBuilder().header(2, 1, 8, 6).data({0, 255, 0, 0, 128, 1, 2, 3, 0}).end(),
+        {"rgba 8",
+         PngBuilder().header(2, 1, 8, 6).data({0, 255, 0, 0, 128, 1, 2, 3, 0}).end(),
          {0x80FF0000, 0x00010203}},
-        {"rgb 8", PngBuilder().header(2, 1, 8, 2).data({0, 10, 20, 30, 40, 50, 60}).end(),
-         {0xFF0A141E, 0xFF28323C}},
+        {"rgb 8", PngBuilder().header(2, 1, 8, 2).data({0, 10, 20, 30, 40, 50, 60}).end(), {0xFF0A141E, 0xFF28323C}},
         {"grey 8", PngBuilder().header(2, 1, 8, 0).data({0, 0x00, 0x7F}).end(), {0xFF000000, 0xFF7F7F7F}},
-        {"grey 1", PngBuilder().header(3, 1, 1, 0).data({0, 0b10100000}).end(),
-         {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
+        {"grey 1", PngBuilder().header(3, 1, 1, 0).data({0, 0b10100000}).end(), {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
         {"grey alpha 8", PngBuilder().header(1, 1, 8, 4).data({0, 0x40, 0x80}).end(), {0x80404040}},
-        {"rgba 16", PngBuilder().header(1, 1, 16, 6).data({0, 0x12, 0x34, 0x80, 0x00, 0xFF, 0xFF, 0x80, 0x80}).end(),
+        {"rgba 16",
+         PngBuilder().header(1, 1, 16, 6).data({0, 0x12, 0x34, 0x80, 0x00, 0xFF, 0xFF, 0x80, 0x80}).end(),
          {0x801280FF}},
-        {"grey 16", PngBuilder().header(2, 1, 16, 0).data({0, 0xAB, 0xAB, 0xAB, 0x00}).end(),
+        {"grey 16",
+         PngBuilder().header(2, 1, 16, 0).data({0, 0xAB, 0xAB, 0xAB, 0x00}).end(),
          {0xFFABABAB, 0xFFAAAAAA}},  // scaled, not cut: 0xAB00 is nearer 0xAA
         {"palette 4 with tRNS",
          PngBuilder()
@@ -90,11 +91,12 @@ TEST(Png, DecodesEveryColourTypeToStraightArgb) {
              .data({0, 0x01, 0x20})
              .end(),
          {0x00FF0000, 0x8000FF00, 0xFF0000FF}},
-        {"rgb 8 with tRNS key", PngBuilder().header(2, 1, 8, 2).chunk("tRNS", {0, 10, 0, 20, 0, 30})
-                                    .data({0, 10, 20, 30, 40, 50, 60}).end(),
+        {"rgb 8 with tRNS key",
+         PngBuilder().header(2, 1, 8, 2).chunk("tRNS", {0, 10, 0, 20, 0, 30}).data({0, 10, 20, 30, 40, 50, 60}).end(),
          {0x000A141E, 0xFF28323C}},
         // Adam7 for 2x2: pass 1 holds (0,0), pass 6 (1,0), pass 7 the second row.
-        {"interlaced grey", PngBuilder().header(2, 2, 8, 0, 1).data({0, 10, 0, 20, 0, 30, 40}).end(),
+        {"interlaced grey",
+         PngBuilder().header(2, 2, 8, 0, 1).data({0, 10, 0, 20, 0, 30, 40}).end(),
          {0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828}},
     };
     for (const auto& c : cases) {
@@ -108,7 +110,8 @@ TEST(Png, DecodesEveryColourTypeToStraightArgb) {
 TEST(Png, EncodeRoundTripsStraightAlpha) {
     BitmapData b(5, 3, true, 0);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) b.setPixel32(x, y, uint32_t(x * 0x33) << 24 | uint32_t(y * 0x40 + x) << 8 | 0x80FF00);
+        for (int x = 0; x < 5; ++x)
+            b.setPixel32(x, y, uint32_t(x * 0x33) << 24 | uint32_t(y * 0x40 + x) << 8 | 0x80FF00);
     auto back = decode(encodePng(b));
     EXPECT_EQ(back->width(), 5);
     EXPECT_EQ(back->height(), 3);
@@ -151,15 +154,14 @@ TEST(Png, BrokenFilesThrowImageError) {
 TEST(Png, DataTooShortForTheDeclaredSizeIsRefusedUpFront) {
     for (const auto& [w, h, depth, colorType, interlace] :
          {std::tuple{8192u, 8192u, 8, 6, 0}, {8192u, 8192u, 1, 0, 0}, {16384u, 4096u, 8, 2, 1}}) {
-        const auto file = PngBuilder().header(w, h, uint8_t(depth), uint8_t(colorType), uint8_t(interlace))
-                              .data({0, 0, 0})
-                              .end();
+        const auto file =
+            PngBuilder().header(w, h, uint8_t(depth), uint8_t(colorType), uint8_t(interlace)).data({0, 0, 0}).end();
         try {
             decode(file);
             FAIL() << "decoded";
         } catch (const ImageError& e) {
-            EXPECT_EQ(std::string(e.what()), "Invalid PNG image: too little image data for a " + std::to_string(w) + "x" +
-                                                 std::to_string(h) + " image");
+            EXPECT_EQ(std::string(e.what()), "Invalid PNG image: too little image data for a " + std::to_string(w) +
+                                                 "x" + std::to_string(h) + " image");
         }
     }
     // A large image that compresses well is still read.

@@ -53,7 +53,7 @@ TEST(TextField, MeasuresByTheFontsAdvancesAndLineHeights) {
         {"Hello", 16, 0, 40, 16},
         {"ab\nabcd", 8, 0, 16, 16},
         {"ab\r\nabcd\rx", 8, 3, 16, 30},  // leading between lines only
-        {"trailing   ", 8, 0, 32, 8},      // trailing spaces are not measured
+        {"trailing   ", 8, 0, 32, 8},     // trailing spaces are not measured
         {"", 8, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -132,10 +132,8 @@ TEST(TextField, WordWrapBreaksAtWidthLessFour) {
         double textWidth;
     };
     const Case cases[] = {
-        {"aaa bbb", 32, 1, 28},
-        {"aaa bbb", 31, 2, 12},
-        {"aaa bbb ccc", 36, 2, 28},
-        {"abcdefgh", 20, 2, 16},  // no space: breaks between characters
+        {"aaa bbb", 32, 1, 28},     {"aaa bbb", 31, 2, 12},
+        {"aaa bbb ccc", 36, 2, 28}, {"abcdefgh", 20, 2, 16},  // no space: breaks between characters
         {"a\n\nb", 20, 3, 4},
     };
     for (const auto& c : cases) {
@@ -264,10 +262,10 @@ TEST_F(Selecting, ADragSelectsTheCharactersBetweenPressAndPointer) {
     };
     const Point farRight = field->localToGlobal(Point(190, 30));  // right of the second line's end
     const Case cases[] = {
-        {at(2), at(6, true), 2, 7},        // "llo w"
-        {at(6, true), at(2), 2, 7},        // the same, dragged leftwards
-        {at(3), at(13, true), 3, 14},      // across the line break: "lo world\nse"
-        {at(13), farRight, 13, 23},        // off the field: to the line's end
+        {at(2), at(6, true), 2, 7},                            // "llo w"
+        {at(6, true), at(2), 2, 7},                            // the same, dragged leftwards
+        {at(3), at(13, true), 3, 14},                          // across the line break: "lo world\nse"
+        {at(13), farRight, 13, 23},                            // off the field: to the line's end
         {at(0), field->localToGlobal(Point(-50, -50)), 0, 0},  // above and left: the text's start
     };
     for (const Case& c : cases) {

@@ -57,8 +57,8 @@ TEST(Unserializer, StringDecoding) {
         const char* encoded;
         std::string decoded;
     } cases[] = {
-        {"a+b", "a b"}, {"%2f%2F", "//"}, {"%41%4a", "AJ"}, {"%zz", std::string(1, '\0')},
-        {"x%4", "x\x40"}, {"x%", "x"}, {"100%25", "100%"}, {"%C3%A9", "\xC3\xA9"},
+        {"a+b", "a b"},   {"%2f%2F", "//"}, {"%41%4a", "AJ"},   {"%zz", std::string(1, '\0')},
+        {"x%4", "x\x40"}, {"x%", "x"},      {"100%25", "100%"}, {"%C3%A9", "\xC3\xA9"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::decodeSerialString(c.encoded), c.decoded) << c.encoded;
 }
@@ -68,10 +68,10 @@ TEST(Unserializer, ErrorsCarryTheFormatsMessages) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"aoy2:idy17:levels/lev", "Invalid string length"},       // cut off inside a string
-        {"ay3abcdh", "Invalid string length"},                    // no ":" after the length
+        {"aoy2:idy17:levels/lev", "Invalid string length"},  // cut off inside a string
+        {"ay3abcdh", "Invalid string length"},               // no ":" after the length
         {"ay-1:h", "Invalid string length"},
-        {"ay99999999999999999999:h", "Invalid string length"},    // far beyond the text: no huge allocation
+        {"ay99999999999999999999:h", "Invalid string length"},  // far beyond the text: no huge allocation
         {"ay1:aR1h", "Invalid string reference"},
         {"aR0h", "Invalid string reference"},
         {"aR-1h", "Invalid string reference"},
@@ -80,15 +80,18 @@ TEST(Unserializer, ErrorsCarryTheFormatsMessages) {
         {"ax", "Invalid char x at position 1"},
         {"ai5h", "Invalid char i at position 1"},
         {"", "Invalid char  at position 0"},
-        {"aoy2:id", "Invalid char  at position 7"},               // the end where a value should start
+        {"aoy2:id", "Invalid char  at position 7"},  // the end where a value should start
         {"ay1:x", "Invalid char  at position 5"},
         // A byte that is no printable character is shown escaped.
-        {"\xEF\xBB\xBF" "ah", "Invalid char \\xEF at position 0"},
+        {"\xEF\xBB\xBF"
+         "ah",
+         "Invalid char \\xEF at position 0"},
         {"a\th", "Invalid char \\x09 at position 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(testsupport::thrownMessage([&] { unserialize(c.text); }), c.message) << c.text;
-    EXPECT_EQ(testsupport::thrownMessage([] { unserialize(std::string("\0ah", 3)); }), "Invalid char \\x00 at position 0");
+    EXPECT_EQ(testsupport::thrownMessage([] { unserialize(std::string("\0ah", 3)); }),
+              "Invalid char \\x00 at position 0");
 }
 
 TEST(Unserializer, ReferencesShareTheirStringAndTheDecodedSizeIsCapped) {

@@ -18,8 +18,8 @@ void expectPoint(const Point& p, double x, double y) {
 TEST(Matrix, OperationsApplyAfterWhatIsSetSoFar) {
     Matrix m;
     m.translate(10, 0);
-    m.scale(2, 3);         // scales the translation too
-    m.rotate(kPi / 2);     // then a quarter turn: (x, y) -> (-y, x)
+    m.scale(2, 3);      // scales the translation too
+    m.rotate(kPi / 2);  // then a quarter turn: (x, y) -> (-y, x)
     expectPoint(m.transformPoint({1, 1}), -3, 22);
     expectPoint(m.deltaTransformPoint({1, 1}), -3, 2);
 
@@ -62,7 +62,8 @@ TEST(Matrix, CreateBoxIsRotateScaleTranslate) {
     m.rotate(0.4);
     m.scale(2, 3);
     m.translate(5, 6);
-    for (auto [p, q] : {std::pair{box.a, m.a}, {box.b, m.b}, {box.c, m.c}, {box.d, m.d}, {box.tx, m.tx}, {box.ty, m.ty}})
+    for (auto [p, q] :
+         {std::pair{box.a, m.a}, {box.b, m.b}, {box.c, m.c}, {box.d, m.d}, {box.tx, m.tx}, {box.ty, m.ty}})
         EXPECT_NEAR(p, q, 1e-12);
 }
 
@@ -75,10 +76,10 @@ TEST(Rectangle, IntersectionTable) {
     const Case cases[] = {
         {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}, true},
         {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}, true},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 0, 0}, false},   // edges touch only
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 0, 0}, false},  // edges touch only
         {{0, 0, 10, 10}, {20, 20, 5, 5}, {0, 0, 0, 0}, false},
-        {{0, 0, 10, 10}, {3, 3, 0, 5}, {0, 0, 0, 0}, false},    // empty argument
-        {{0, 0, -4, 10}, {-2, 0, 5, 5}, {0, 0, 0, 0}, false},   // negative size is empty
+        {{0, 0, 10, 10}, {3, 3, 0, 5}, {0, 0, 0, 0}, false},   // empty argument
+        {{0, 0, -4, 10}, {-2, 0, 5, 5}, {0, 0, 0, 0}, false},  // negative size is empty
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.a.intersection(c.b).equals(c.expected))

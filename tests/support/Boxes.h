@@ -18,9 +18,9 @@ class BoxGraphic : public vornik::Graphic {
 public:
     BoxGraphic(int w, int h, uint32_t argb) : w(w), h(h), argb(argb) { blit = true; }
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override {
-        target.fillRect(platform::Rectangle(point.x + get_x() - camera.x * scrollX,
-                                            point.y + get_y() - camera.y * scrollY, w, h),
-                        argb);
+        target.fillRect(
+            platform::Rectangle(point.x + get_x() - camera.x * scrollX, point.y + get_y() - camera.y * scrollY, w, h),
+            argb);
     }
     int w, h;
     uint32_t argb;

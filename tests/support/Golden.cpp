@@ -42,8 +42,7 @@ std::string writeActual(const platform::BitmapData& actual, const std::string& n
 
 }  // namespace
 
-::testing::AssertionResult matchesGolden(const platform::BitmapData& actual, const std::string& name,
-                                         int tolerance) {
+::testing::AssertionResult matchesGolden(const platform::BitmapData& actual, const std::string& name, int tolerance) {
     fs::path golden = fs::path(goldenDir()) / (name + ".png");
     const char* update = std::getenv("VORNIK_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
@@ -56,14 +55,14 @@ std::string writeActual(const platform::BitmapData& actual, const std::string& n
     try {
         expected = platform::loadPng(golden.string());
     } catch (const std::exception& e) {
-        return ::testing::AssertionFailure() << "golden " << name << " unreadable: " << e.what()
-                                             << "; run with VORNIK_UPDATE_GOLDEN=1 to create it"
-                                             << writeActual(actual, name);
+        return ::testing::AssertionFailure()
+               << "golden " << name << " unreadable: " << e.what() << "; run with VORNIK_UPDATE_GOLDEN=1 to create it"
+               << writeActual(actual, name);
     }
     if (expected->width() != actual.width() || expected->height() != actual.height()) {
-        return ::testing::AssertionFailure() << "golden " << name << " is " << expected->width() << "x"
-                                             << expected->height() << ", actual is " << actual.width() << "x"
-                                             << actual.height() << writeActual(actual, name);
+        return ::testing::AssertionFailure()
+               << "golden " << name << " is " << expected->width() << "x" << expected->height() << ", actual is "
+               << actual.width() << "x" << actual.height() << writeActual(actual, name);
     }
     int differing = 0, fx = -1, fy = -1;
     for (int y = 0; y < actual.height(); ++y) {

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <stdexcept>
 
@@ -250,7 +250,7 @@ TEST_F(Collision, BlockedMoves) {
 
 TEST_F(Collision, BlockedMovesPerAxis) {
     auto w = put("", 0, 0, 10, 10);
-    put("solid", 0, 14, 10, 10);  // floor 4 below
+    put("solid", 0, 14, 10, 10);     // floor 4 below
     put("boundary", 13, 0, 10, 10);  // wall 3 right
     w->moveBy(6.4, 6.4, SolidType{"solid", "boundary"});
     EXPECT_EQ(w->x, 3);

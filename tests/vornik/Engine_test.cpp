@@ -22,8 +22,8 @@
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
 #include "vornik/Tweener.h"
-#include "vornik/graphics/Image.h"
 #include "vornik/VNK.h"
+#include "vornik/graphics/Image.h"
 #include "vornik/utils/Draw.h"
 #include "vornik/utils/Input.h"
 

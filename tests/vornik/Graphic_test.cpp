@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "graphics/atlas/AtlasFixtures.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Png.h"
-#include "graphics/atlas/AtlasFixtures.h"
 #include "platform/geom.h"
 #include "support/Thrown.h"
 #include "vornik/Graphic.h"
@@ -48,8 +48,8 @@ TEST(Graphic, MembersByName) {
     DoublingGraphic g;
     std::vector<std::string> names;
     g.memberNames(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"active", "visible", "x", "y", "scrollX", "scrollY", "relative",
-                                               "blit", "_scroll", "_point", "_entity", "_visible"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"active", "visible", "x", "y", "scrollX", "scrollY", "relative", "blit",
+                                               "_scroll", "_point", "_entity", "_visible"}));
     EXPECT_TRUE(g.setMember("x", 3.0));  // through the accessor
     EXPECT_EQ(g.get_x(), 6);
     EXPECT_TRUE(g.setMember("x", 3.0, false));  // plain store

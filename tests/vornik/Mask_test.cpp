@@ -195,8 +195,7 @@ TEST_F(MaskTest, BoxAgainstBox) {
     };
     // boxes of entities at x 0 and x2, both at y 0
     for (const Case& c : {Case{10, 10, 10, 10, 10, false}, Case{10, 10, 9.5, 10, 10, true},
-                          Case{0, 10, 0, 0, 10, false}, Case{10, 10, 5, 0, 10, true},
-                          Case{10, 10, 10, 0, 10, false}}) {
+                          Case{0, 10, 0, 0, 10, false}, Case{10, 10, 5, 0, 10, true}, Case{10, 10, 10, 0, 10, false}}) {
         Entity a, b(c.x2, 0);
         auto ma = std::make_shared<masks::Hitbox>(c.w1, c.h1);
         auto mb = std::make_shared<masks::Hitbox>(c.w2, c.h2);
@@ -208,11 +207,14 @@ TEST_F(MaskTest, BoxAgainstBox) {
 }
 
 TEST_F(MaskTest, ClassPathsAreInternedOnce) {
-    const std::pair<MaskClassId, const char*> engine[] = {
-        {maskclass::MASK, Mask::CLASS_PATH},          {maskclass::MASKLIST, masks::Masklist::CLASS_PATH},
-        {maskclass::HITBOX, masks::Hitbox::CLASS_PATH}, {maskclass::GRID, "com.vornik.masks.Grid"},
-        {maskclass::SLOPED_GRID, "com.vornik.masks.SlopedGrid"}, {maskclass::CIRCLE, "com.vornik.masks.Circle"},
-        {maskclass::POLYGON, "com.vornik.masks.Polygon"}, {maskclass::PIXELMASK, "com.vornik.masks.Pixelmask"}};
+    const std::pair<MaskClassId, const char*> engine[] = {{maskclass::MASK, Mask::CLASS_PATH},
+                                                          {maskclass::MASKLIST, masks::Masklist::CLASS_PATH},
+                                                          {maskclass::HITBOX, masks::Hitbox::CLASS_PATH},
+                                                          {maskclass::GRID, "com.vornik.masks.Grid"},
+                                                          {maskclass::SLOPED_GRID, "com.vornik.masks.SlopedGrid"},
+                                                          {maskclass::CIRCLE, "com.vornik.masks.Circle"},
+                                                          {maskclass::POLYGON, "com.vornik.masks.Polygon"},
+                                                          {maskclass::PIXELMASK, "com.vornik.masks.Pixelmask"}};
     for (const auto& [id, path] : engine) {
         EXPECT_EQ(internMaskClass(path), id) << path;
         EXPECT_EQ(maskClassPath(id), path);
@@ -249,8 +251,8 @@ TEST_F(MaskTest, TablesByClassPathWithEntriesOfAGamesOwn) {
     Mask plain;
     masks::Hitbox box;
     EXPECT_EQ(keys(plain), (std::vector<std::string>{"com.vornik.Mask", "com.vornik.masks.Masklist"}));
-    EXPECT_EQ(keys(box), (std::vector<std::string>{"com.vornik.Mask", "com.vornik.masks.Hitbox",
-                                                   "com.vornik.masks.Masklist"}));
+    EXPECT_EQ(keys(box),
+              (std::vector<std::string>{"com.vornik.Mask", "com.vornik.masks.Hitbox", "com.vornik.masks.Masklist"}));
 
     // get_check's entries are bound to their mask
     Entity a, b(5, 0);
@@ -266,7 +268,7 @@ TEST_F(MaskTest, TablesByClassPathWithEntriesOfAGamesOwn) {
     Entity far(500, 500);
     m2.set_parent(&far);
     EXPECT_TRUE(m1.collide(m2));
-    EXPECT_TRUE(m3.collide(m1));  // m3's table has no entry for magnets; m1's answers
+    EXPECT_TRUE(m3.collide(m1));   // m3's table has no entry for magnets; m1's answers
     EXPECT_FALSE(m3.collide(m3));  // no entry on either side
     EXPECT_EQ(keys(m1).size(), 4u);
     EXPECT_EQ(keys(m3).size(), 3u);

@@ -16,6 +16,7 @@
 #include "vornik/VNK.h"
 #include "vornik/tweens/TweenEvent.h"
 
+using testsupport::thrownMessage;
 using vornik::Entity;
 using vornik::MemberValue;
 using vornik::TweenType;
@@ -23,7 +24,6 @@ using vornik::VNK;
 using vornik::tweens::TweenEvent;
 using vornik::tweens::misc::MultiVarTween;
 using vornik::tweens::misc::Record;
-using testsupport::thrownMessage;
 
 namespace {
 

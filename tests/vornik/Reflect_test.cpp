@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Fixtures.h"
 #include "platform/Headless.h"
 #include "platform/Sound.h"
 #include "vornik/Engine.h"
@@ -46,7 +47,6 @@
 #include "vornik/utils/GestureType.h"
 #include "vornik/utils/Joystick.h"
 #include "vornik/utils/Touch.h"
-#include "graphics/Fixtures.h"
 
 using namespace vornik;
 
@@ -165,9 +165,8 @@ TEST(MemberTable, ReadsAndWritesByTheMembersType) {
 
 TEST(MemberTable, ChainsToTheBaseClass) {
     RedBall r;
-    EXPECT_EQ(namesOf(r),
-              (std::vector<std::string>{"glow", "speed", "color", "x", "radius", "label", "owner", "_trail",
-                                        "_shadow"}));
+    EXPECT_EQ(namesOf(r), (std::vector<std::string>{"glow", "speed", "color", "x", "radius", "label", "owner", "_trail",
+                                                    "_shadow"}));
     EXPECT_FALSE(r.setMember("speed", 3));  // the derived declaration wins
     EXPECT_TRUE(r.setMember("color", 5));   // the base's members work on the derived object
     EXPECT_EQ(r.get_color(), 5);
@@ -215,8 +214,8 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
     auto scene = std::make_shared<Scene>();
     auto sheet = gfxtest::pattern(8, 8);
 
-    auto entity = std::make_shared<Entity>(1, 2, std::make_shared<graphics::Image>(sheet),
-                                           std::make_shared<masks::Hitbox>(4, 4));
+    auto entity =
+        std::make_shared<Entity>(1, 2, std::make_shared<graphics::Image>(sheet), std::make_shared<masks::Hitbox>(4, 4));
     scene->add(entity);
     scene->updateLists();
     auto sprite = std::make_shared<graphics::Spritemap>(sheet, 4, 4);
@@ -248,11 +247,33 @@ TEST_F(EveryClass, ListsOnlyMembersItCanReadAndWrite) {
     auto tmxEntity = std::make_shared<tmx::TmxEntity>(
         tmx::MapData::fromString(R"(<map width="1" height="1" tilewidth="4" tileheight="4"/>)"));
 
-    std::vector<Reflectable*> all = {tmxEntity.get(), entity.get(), scene.get(), sprite.get(), animation.get(), &text,
-                                     &canvas, &tilemap, &backdrop, &list, &graphic, &mask, &hitbox, &masklist,
-                                     &grid, &slopedGrid, &circle, polygon.get(), &pixelmask,
-                                     &tweener, tween.get(), &alarm, &multi, &sfx, VNK::screen.get(),
-                                     engine.get(), VNK::members().get()};
+    std::vector<Reflectable*> all = {tmxEntity.get(),
+                                     entity.get(),
+                                     scene.get(),
+                                     sprite.get(),
+                                     animation.get(),
+                                     &text,
+                                     &canvas,
+                                     &tilemap,
+                                     &backdrop,
+                                     &list,
+                                     &graphic,
+                                     &mask,
+                                     &hitbox,
+                                     &masklist,
+                                     &grid,
+                                     &slopedGrid,
+                                     &circle,
+                                     polygon.get(),
+                                     &pixelmask,
+                                     &tweener,
+                                     tween.get(),
+                                     &alarm,
+                                     &multi,
+                                     &sfx,
+                                     VNK::screen.get(),
+                                     engine.get(),
+                                     VNK::members().get()};
     for (Reflectable* o : all) expectEveryMemberWorks(*o);
 }
 
@@ -271,8 +292,8 @@ TEST_F(EveryClass, OfTheAtlasesInputAndConsole) {
     utils::Touch touch(3, 4, 1);
     utils::GestureType gesture;
 
-    std::vector<Reflectable*> all = {&tiles, &texture, region.get(), data.get(), &label, &visible, &layers,
-                                     &console, &joystick, &touch, &gesture};
+    std::vector<Reflectable*> all = {&tiles,  &texture, region.get(), data.get(), &label,  &visible,
+                                     &layers, &console, &joystick,    &touch,     &gesture};
     for (Reflectable* o : all) expectEveryMemberWorks(*o);
     graphics::atlas::AtlasData::destroyAll();
 }

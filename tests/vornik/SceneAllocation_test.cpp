@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Allocations.h"
 #include "scene_fixtures.h"
+#include "support/Allocations.h"
 #include "support/Boxes.h"
 #include "vornik/masks/Hitbox.h"
 

@@ -106,7 +106,7 @@ TEST_F(SceneQueries, PointAndRectQueries) {
     // the lowest layer wins; among equals the one that joined the type last
     EXPECT_EQ(scene.collidePoint("t", 7, 7), last);
     EXPECT_EQ(scene.collidePoint("t", 2, 2), low);
-    EXPECT_EQ(scene.collidePoint("t", 15, 7), nullptr);  // right edge excluded
+    EXPECT_EQ(scene.collidePoint("t", 15, 7), nullptr);     // right edge excluded
     EXPECT_EQ(scene.collideRect("t", 15, 15, 3, 3), last);  // touching corner counts
     EXPECT_EQ(scene.collideRect("t", 16, 0, 3, 3), nullptr);
 
@@ -191,10 +191,10 @@ TEST_F(SceneQueries, NearestQueries) {
     auto a = put("t", 10, 0, 4, 4, "a");
     auto b = put("t", 0, 20, 4, 4, "b");
     a->originX = 2;
-    EXPECT_EQ(scene.nearestToPoint("t", 0, 5), a);            // by position, not by box
+    EXPECT_EQ(scene.nearestToPoint("t", 0, 5), a);  // by position, not by box
     EXPECT_EQ(scene.nearestToPoint("t", 0, 15), b);
-    EXPECT_EQ(scene.nearestToPoint("t", 9, 3, true), a);      // inside a's box
-    EXPECT_EQ(scene.nearestToRect("t", 0, 0, 3, 3), a);       // gap 5 to a, 17 to b
+    EXPECT_EQ(scene.nearestToPoint("t", 9, 3, true), a);  // inside a's box
+    EXPECT_EQ(scene.nearestToRect("t", 0, 0, 3, 3), a);   // gap 5 to a, 17 to b
 
     auto ref = std::make_shared<Probe>("r", nullptr, 1, 18);
     ref->setHitbox(2, 2, 1, 1);
@@ -219,10 +219,9 @@ TEST(SceneDistances, SquareRectsAndPointRect) {
     for (const Rects& r : {Rects{0, 0, 10, 10, 5, 5, 10, 10, 0}, Rects{0, 0, 10, 10, 13, 2, 5, 5, 9},
                            Rects{0, 0, 10, 10, 13, 14, 5, 5, 25}, Rects{13, 14, 5, 5, 0, 0, 10, 10, 25},
                            Rects{0, 0, 10, 10, 2, -7, 5, 5, 4}, Rects{0, 0, 10, 10, 10, 0, 5, 5, 0}}) {
-        EXPECT_EQ(Scene::squareRects(r.x1, r.y1, r.w1, r.h1, r.x2, r.y2, r.w2, r.h2), r.want)
-            << r.x2 << "," << r.y2;
+        EXPECT_EQ(Scene::squareRects(r.x1, r.y1, r.w1, r.h1, r.x2, r.y2, r.w2, r.h2), r.want) << r.x2 << "," << r.y2;
     }
-    EXPECT_EQ(Scene::squarePointRect(10, 5, 0, 0, 10, 10), 0);   // on the edge
+    EXPECT_EQ(Scene::squarePointRect(10, 5, 0, 0, 10, 10), 0);  // on the edge
     EXPECT_EQ(Scene::squarePointRect(13, 5, 0, 0, 10, 10), 9);
     EXPECT_EQ(Scene::squarePointRect(5, -2, 0, 0, 10, 10), 4);
     EXPECT_EQ(Scene::squarePointRect(13, 14, 0, 0, 10, 10), 25);
@@ -236,11 +235,10 @@ TEST(SceneDistances, RectanglesOfNoSize) {
     struct Case {
         double x1, y1, w1, h1, x2, y2, w2, h2, distance;
     };
-    for (const Case& c : {Case{0, 0, 10, 10, 0, 5, 0, 0, 0}, Case{0, 0, 10, 10, 5, 5, 0, 0, 0},
-                          Case{0, 0, 10, 10, 10, 5, 0, 0, 0}, Case{0, 0, 10, 10, 10, 10, 0, 0, 0},
-                          Case{0, 0, 10, 10, 13, 14, 0, 0, 5}, Case{0, 0, 10, 10, 5, 13, 0, 0, 3},
-                          Case{0, 0, 10, 10, 5, 0, 0, 20, 0}, Case{0, 0, 0, 0, 3, 4, 0, 0, 5},
-                          Case{2, 2, 0, 0, 2, 2, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, 0, 10, 10, 0, 5, 0, 0, 0}, Case{0, 0, 10, 10, 5, 5, 0, 0, 0}, Case{0, 0, 10, 10, 10, 5, 0, 0, 0},
+          Case{0, 0, 10, 10, 10, 10, 0, 0, 0}, Case{0, 0, 10, 10, 13, 14, 0, 0, 5}, Case{0, 0, 10, 10, 5, 13, 0, 0, 3},
+          Case{0, 0, 10, 10, 5, 0, 0, 20, 0}, Case{0, 0, 0, 0, 3, 4, 0, 0, 5}, Case{2, 2, 0, 0, 2, 2, 0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.x2 << "," << c.y2 << " " << c.w2 << "x" << c.h2);
         EXPECT_EQ(VNK::distanceRects(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2), c.distance);
         EXPECT_EQ(VNK::distanceRects(c.x2, c.y2, c.w2, c.h2, c.x1, c.y1, c.w1, c.h1), c.distance);

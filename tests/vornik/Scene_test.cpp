@@ -70,14 +70,30 @@ struct ListCase {
 
 TEST_F(SceneTest, QueuedMembershipIsAppliedByUpdateLists) {
     const ListCase cases[] = {
-        {"add joins in call order", [](Scene& s, Probe&, Probe&, auto& a, auto& b) { s.add(b); s.add(a); },
+        {"add joins in call order",
+         [](Scene& s, Probe&, Probe&, auto& a, auto& b) {
+             s.add(b);
+             s.add(a);
+         },
          "b a", "b.added a.added"},
         {"add then remove of a free entity never joins",
-         [](Scene& s, Probe&, Probe&, auto& a, auto&) { s.add(a); s.remove(a); }, "", ""},
+         [](Scene& s, Probe&, Probe&, auto& a, auto&) {
+             s.add(a);
+             s.remove(a);
+         },
+         "", ""},
         {"remove then add of a free entity: the removal cancels the add",
-         [](Scene& s, Probe&, Probe&, auto& a, auto&) { s.remove(a); s.add(a); }, "", ""},
-        {"add twice joins once", [](Scene& s, Probe&, Probe&, auto& a, auto&) { s.add(a); s.add(a); }, "a",
-         "a.added"},
+         [](Scene& s, Probe&, Probe&, auto& a, auto&) {
+             s.remove(a);
+             s.add(a);
+         },
+         "", ""},
+        {"add twice joins once",
+         [](Scene& s, Probe&, Probe&, auto& a, auto&) {
+             s.add(a);
+             s.add(a);
+         },
+         "a", "a.added"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,8 +308,8 @@ TEST_F(SceneTest, LayerOrderHoldsForExtremeLayerNumbers) {
     scene.updateLists();
     log.clear();
     scene.render();  // the layers in order, highest first
-    EXPECT_EQ(joined(log), std::to_string(big) + ".render 1.render 0.render -1.render " + std::to_string(small) +
-                               ".render");
+    EXPECT_EQ(joined(log),
+              std::to_string(big) + ".render 1.render 0.render -1.render " + std::to_string(small) + ".render");
     EXPECT_GT(scene.layerSort(small, big), 0);
     EXPECT_LT(scene.layerSort(big, small), 0);
 }
@@ -392,7 +408,7 @@ TEST_F(SceneTest, RecycleAndCreate) {
     EXPECT_EQ(made->get_class(), "SubProbe");
 
     scene.updateLists();
-    EXPECT_EQ(a->get_scene(), &scene);  // queued for adding
+    EXPECT_EQ(a->get_scene(), &scene);       // queued for adding
     EXPECT_EQ(fresh->get_scene(), nullptr);  // not queued
     EXPECT_EQ(made->get_scene(), nullptr);
 }

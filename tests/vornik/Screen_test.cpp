@@ -194,8 +194,7 @@ TEST_F(ScreenTest, CaptureCopiesTheFrameOnView) {
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->blit);
 
-    screen().bitmaps()[size_t(screen().current())]->bitmapData->fillRect(platform::Rectangle(0, 0, 4, 4),
-                                                                          0xFFFF0000);
+    screen().bitmaps()[size_t(screen().current())]->bitmapData->fillRect(platform::Rectangle(0, 0, 4, 4), 0xFFFF0000);
     auto shot = screen().capture();
     platform::BitmapData target(4, 4, true, 0);
     shot->render(target, platform::Point(0, 0), platform::Point(0, 0));

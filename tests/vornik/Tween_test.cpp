@@ -101,7 +101,7 @@ TEST_F(TweenTest, LoopingWrapsTheTimeAndKeepsTheWrappedProgressUntilTheNextUpdat
     step(tweener, 1.3);
     EXPECT_EQ(tween->_time, 0);
     EXPECT_NEAR(tween->get_scale(), 0.09, 1e-12);  // 0.3 eased
-    ASSERT_EQ(calls.size(), 1u);  // not called on the step that reached the end
+    ASSERT_EQ(calls.size(), 1u);                   // not called on the step that reached the end
     EXPECT_NEAR(calls[0], 0.3, 1e-12);
 }
 
@@ -162,7 +162,8 @@ TEST_F(TweenTest, ZeroDurationFinishesAtOnceAndStaysInTheList) {
         SCOPED_TRACE(vornik::toString(type));
         Tweener tweener;
         bool sawItInList = false;
-        auto tween = std::make_shared<Tween>(0.0, type, [&](platform::Event&) { sawItInList = tweener.get_hasTween(); });
+        auto tween =
+            std::make_shared<Tween>(0.0, type, [&](platform::Event&) { sawItInList = tweener.get_hasTween(); });
         std::vector<std::string> log;
         record(*tween, log);
         tweener.addTween(tween, true);

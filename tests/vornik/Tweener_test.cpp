@@ -12,12 +12,12 @@
 #include "vornik/VNK.h"
 #include "vornik/tweens/TweenEvent.h"
 
+using testsupport::thrownMessage;
 using vornik::Tween;
 using vornik::Tweener;
 using vornik::TweenType;
 using vornik::VNK;
 using vornik::tweens::TweenEvent;
-using testsupport::thrownMessage;
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST_F(TweenerTest, ACompletionThatRemovesItselfAndItsSuccessorEndsThePassSafely
     Tweener tweener;
     auto behind = tweener.addTween(std::make_shared<Tween>(5.0), true);
     auto successor = tweener.addTween(std::make_shared<Tween>(5.0), true);
-    auto shot = std::make_shared<Tween>(0.1, TweenType::OneShot,
-                                        [&](platform::Event&) { tweener.removeTween(successor); });
+    auto shot =
+        std::make_shared<Tween>(0.1, TweenType::OneShot, [&](platform::Event&) { tweener.removeTween(successor); });
     tweener.addTween(shot, true);
     tweener.updateTweens();
     EXPECT_EQ(successor->_time, 0);

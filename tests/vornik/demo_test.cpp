@@ -60,7 +60,7 @@ protected:
 
 TEST_F(DemoTest, LayersDrawHighestFirstAndTheStageShowsThrough) {
     auto scene = std::make_shared<Scene>();
-    scene->add(box(20, 20, 120, 120, 0xFFCC2020, 10));   // beneath everything
+    scene->add(box(20, 20, 120, 120, 0xFFCC2020, 10));  // beneath everything
     scene->add(box(80, 80, 120, 120, 0xFF20CC20, 5));
     scene->add(box(140, 140, 120, 120, 0xFF2020CC, 0));  // on top
     scene->add(box(0, 0, 352, 352, 0xFFFFFF00, 3));      // its layer is hidden

@@ -78,8 +78,8 @@ public:
 inline void resetGlobals() { testsupport::engineStateWithoutEngine(vornik::RenderMode::BUFFER); }
 
 /// A boxed entity of a type, at (x, y) with size w x h.
-inline std::shared_ptr<Probe> box(const std::string& type, double x, double y, int w, int h,
-                                  std::string tag = "", Log* log = nullptr) {
+inline std::shared_ptr<Probe> box(const std::string& type, double x, double y, int w, int h, std::string tag = "",
+                                  Log* log = nullptr) {
     auto e = std::make_shared<Probe>(std::move(tag), log, x, y);
     e->setHitbox(w, h);
     if (!type.empty()) e->set_type(type);

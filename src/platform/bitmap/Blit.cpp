@@ -61,13 +61,27 @@ inline uint32_t blendSeparable(uint32_t dst, uint32_t src, B blendFn) {
 
 inline int mul255(int a, int b) { return int(div255(uint32_t(a * b))); }
 
-struct FnAdd { int operator()(int cb, int cs) const { return std::min(255, cb + cs); } };
-struct FnSubtract { int operator()(int cb, int cs) const { return std::max(0, cb - cs); } };
-struct FnMultiply { int operator()(int cb, int cs) const { return mul255(cb, cs); } };
-struct FnScreen { int operator()(int cb, int cs) const { return cb + cs - mul255(cb, cs); } };
-struct FnLighten { int operator()(int cb, int cs) const { return std::max(cb, cs); } };
-struct FnDarken { int operator()(int cb, int cs) const { return std::min(cb, cs); } };
-struct FnDifference { int operator()(int cb, int cs) const { return cb > cs ? cb - cs : cs - cb; } };
+struct FnAdd {
+    int operator()(int cb, int cs) const { return std::min(255, cb + cs); }
+};
+struct FnSubtract {
+    int operator()(int cb, int cs) const { return std::max(0, cb - cs); }
+};
+struct FnMultiply {
+    int operator()(int cb, int cs) const { return mul255(cb, cs); }
+};
+struct FnScreen {
+    int operator()(int cb, int cs) const { return cb + cs - mul255(cb, cs); }
+};
+struct FnLighten {
+    int operator()(int cb, int cs) const { return std::max(cb, cs); }
+};
+struct FnDarken {
+    int operator()(int cb, int cs) const { return std::min(cb, cs); }
+};
+struct FnDifference {
+    int operator()(int cb, int cs) const { return cb > cs ? cb - cs : cs - cb; }
+};
 struct FnHardlight {
     int operator()(int cb, int cs) const {
         if (cs < 128) return mul255(cb, 2 * cs);
@@ -75,8 +89,12 @@ struct FnHardlight {
         return cb + s2 - mul255(cb, s2);
     }
 };
-struct FnOverlay { int operator()(int cb, int cs) const { return FnHardlight()(cs, cb); } };
-struct FnInvert { int operator()(int cb, int) const { return 255 - cb; } };
+struct FnOverlay {
+    int operator()(int cb, int cs) const { return FnHardlight()(cs, cb); }
+};
+struct FnInvert {
+    int operator()(int cb, int) const { return 255 - cb; }
+};
 
 inline uint32_t blendAlpha(uint32_t dst, uint32_t src) {
     return (div255((dst >> 24) * (src >> 24)) << 24) | (dst & 0xFFFFFF);
@@ -159,10 +177,15 @@ struct Sampler {
         uint32_t wx = uint32_t((fx - flx) * 256), wy = uint32_t((fy - fly) * 256);
         int x0 = int(flx), y0 = int(fly), x1 = x0 + 1, y1 = y0 + 1;
         if (wrap) {
-            x0 = mod(x0, w); x1 = mod(x1, w); y0 = mod(y0, h); y1 = mod(y1, h);
+            x0 = mod(x0, w);
+            x1 = mod(x1, w);
+            y0 = mod(y0, h);
+            y1 = mod(y1, h);
         } else {
-            x0 = std::clamp(x0, 0, w - 1); x1 = std::clamp(x1, 0, w - 1);
-            y0 = std::clamp(y0, 0, h - 1); y1 = std::clamp(y1, 0, h - 1);
+            x0 = std::clamp(x0, 0, w - 1);
+            x1 = std::clamp(x1, 0, w - 1);
+            y0 = std::clamp(y0, 0, h - 1);
+            y1 = std::clamp(y1, 0, h - 1);
         }
         const uint32_t* r0 = px + size_t(y0) * size_t(stride);
         const uint32_t* r1 = px + size_t(y1) * size_t(stride);
@@ -228,8 +251,8 @@ uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase, uint3
     return all;
 }
 
-void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const ColorTransform* ct,
-              BlendMode blend, const Rectangle* clip, bool smoothing, double alpha) {
+void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const ColorTransform* ct, BlendMode blend,
+              const Rectangle* clip, bool smoothing, double alpha) {
     const int sw = source.w, sh = source.h;
     const size_t stride = size_t(source.stride);
     const int tw = target.width();
@@ -354,10 +377,8 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
                 gathered = sy;
             }
             uint32_t* d = tpx + size_t(y) * size_t(tw) + size_t(first);
-            if (direct)
-                std::memcpy(d, row, size_t(n) * 4);
-            else
-                blendRow(d, row, n, blend, opaqueTarget);
+            if (direct) std::memcpy(d, row, size_t(n) * 4);
+            else blendRow(d, row, n, blend, opaqueTarget);
         }
         return;
     }
@@ -412,13 +433,13 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
 void blitBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
                 const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
                 double alpha) {
-    blitRegion(target, source, 0, 0, source.width(), source.height(), matrix, colorTransform, blend, clip,
-               smoothing, alpha);
+    blitRegion(target, source, 0, 0, source.width(), source.height(), matrix, colorTransform, blend, clip, smoothing,
+               alpha);
 }
 
-void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int width, int height,
-                const Matrix& matrix, const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip,
-                bool smoothing, double alpha) {
+void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int width, int height, const Matrix& matrix,
+                const ColorTransform* colorTransform, BlendMode blend, const Rectangle* clip, bool smoothing,
+                double alpha) {
     if (target.disposed() || source.disposed()) return;
     // Only the part of the rectangle inside the source is read; (x, y) stays the origin.
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -440,8 +461,8 @@ void blitRegion(BitmapData& target, const BitmapData& source, int x, int y, int 
         copy = source.clone();
         from = copy.get();
     }
-    const Sampler view{from->data() + size_t(y0) * size_t(from->width()) + size_t(x0), x1 - x0, y1 - y0,
-                       from->width(), from->knownOpaque()};
+    const Sampler view{from->data() + size_t(y0) * size_t(from->width()) + size_t(x0), x1 - x0, y1 - y0, from->width(),
+                       from->knownOpaque()};
     blitImpl(target, view, m, colorTransform, blend, clip, smoothing, alpha);
 }
 

@@ -111,9 +111,9 @@ VORNIK_AVX2 inline __m256i div255x32(__m256i x) {
 // Byte k of every pixel, zero-extended to its 32-bit lane.
 VORNIK_AVX2 inline __m256i extractByte(__m256i v, char k) {
     const char z = char(0x80);
-    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z,
-                                                   char(k + 12), z, z, z, k, z, z, z, char(k + 4), z, z, z,
-                                                   char(k + 8), z, z, z, char(k + 12), z, z, z));
+    return _mm256_shuffle_epi8(
+        v, _mm256_setr_epi8(k, z, z, z, char(k + 4), z, z, z, char(k + 8), z, z, z, char(k + 12), z, z, z, k, z, z, z,
+                            char(k + 4), z, z, z, char(k + 8), z, z, z, char(k + 12), z, z, z));
 }
 
 // Channel k of eight blended pixels: the premultiplied sum times the
@@ -145,8 +145,8 @@ VORNIK_AVX2 inline __m256i overGeneral8(__m256i s, __m256i d) {
     // Pack the four channel lanes to bytes (b0..b3 g0..g3 r0..r3 a0..a3 per
     // 128-bit half), then interleave them back into pixels.
     __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, a));
-    __m256i out = _mm256_shuffle_epi8(bytes, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
-                                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    __m256i out = _mm256_shuffle_epi8(bytes, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0,
+                                                              4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     __m256i takeSrc = _mm256_or_si256(_mm256_cmpeq_epi32(sa, m8), _mm256_cmpeq_epi32(da, zero));
     out = _mm256_blendv_epi8(out, s, takeSrc);
     return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(sa, zero));
@@ -159,10 +159,11 @@ VORNIK_AVX2 inline __m256i overGeneral8(__m256i s, __m256i d) {
 VORNIK_AVX2 inline __m256i overOpaque8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     const char z = char(0x80);
-    const __m256i alo = _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z,
-                                                                3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z));
-    const __m256i ahi = _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z,
-                                                                11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z));
+    const __m256i alo = _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z, 3,
+                                                                z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z));
+    const __m256i ahi =
+        _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z, 11, z, 11, z,
+                                                11, z, 11, z, 15, z, 15, z, 15, z, 15, z));
     __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
     __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
     const __m256i c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
@@ -209,19 +210,15 @@ VORNIK_AVX2 inline int overLoopAvx2(uint32_t* dst, const uint32_t* src, int n) {
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i out;
-        if constexpr (Kind == DstKind::Opaque)
-            out = overOpaque8(s, d);
+        if constexpr (Kind == DstKind::Opaque) out = overOpaque8(s, d);
         else if constexpr (Kind == DstKind::Empty)
             out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));  // the source wherever it shows
         else {
             // Within a mixed row, groups over wholly empty or opaque pixels still take the cheap forms.
             __m256i da = _mm256_and_si256(d, amask);
-            if (_mm256_testz_si256(da, da))
-                out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));
-            else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1)
-                out = overOpaque8(s, d);
-            else
-                out = overPartlyCovered8(s, d, sa, da);
+            if (_mm256_testz_si256(da, da)) out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi32(sa, zero));
+            else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1) out = overOpaque8(s, d);
+            else out = overPartlyCovered8(s, d, sa, da);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
     }
@@ -241,17 +238,14 @@ VORNIK_AVX2 inline void overRowAvx2Inline(uint32_t* dst, const uint32_t* src, in
     int i;
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, amask), amask)) == -1)
         i = overLoopAvx2<DstKind::Opaque>(dst, src, n);
-    else if (_mm256_testz_si256(any, amask))
-        i = overLoopAvx2<DstKind::Empty>(dst, src, n);
-    else
-        i = overLoopAvx2<DstKind::Mixed>(dst, src, n);
+    else if (_mm256_testz_si256(any, amask)) i = overLoopAvx2<DstKind::Empty>(dst, src, n);
+    else i = overLoopAvx2<DstKind::Mixed>(dst, src, n);
     if (i < n) overRowSse2(dst + i, src + i, n - i);
 }
 
 VORNIK_AVX2 void overRowAvx2(uint32_t* dst, const uint32_t* src, int n) { overRowAvx2Inline(dst, src, n); }
 
-VORNIK_AVX2 void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n,
-                              int rows) {
+VORNIK_AVX2 void overRectAvx2(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int n, int rows) {
     for (int j = 0; j < rows; ++j, dst += dstStride, src += srcStride) overRowAvx2Inline(dst, src, n);
 }
 
@@ -305,8 +299,8 @@ VORNIK_AVX512 inline __m512i blendGeneral16(__m512i s, __m512i d) {
 VORNIK_AVX512 inline __m512i overOpaque16(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
     const char z = char(0x80);
-    const __m512i alo = _mm512_shuffle_epi8(
-        s, _mm512_broadcast_i32x4(_mm_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z)));
+    const __m512i alo =
+        _mm512_shuffle_epi8(s, _mm512_broadcast_i32x4(_mm_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z)));
     const __m512i ahi = _mm512_shuffle_epi8(
         s, _mm512_broadcast_i32x4(_mm_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z)));
     __m512i slo = _mm512_unpacklo_epi8(s, zero), shi = _mm512_unpackhi_epi8(s, zero);
@@ -323,10 +317,8 @@ VORNIK_AVX512 inline __m512i overOpaque16(__m512i s, __m512i d) {
 
 template <bool Full>
 VORNIK_AVX512 inline void storeGroup16(uint32_t* dst, __mmask16 m, __m512i v) {
-    if (Full)
-        _mm512_storeu_si512(dst, v);
-    else
-        _mm512_mask_storeu_epi32(dst, m, v);
+    if (Full) _mm512_storeu_si512(dst, v);
+    else _mm512_mask_storeu_epi32(dst, m, v);
 }
 
 // One group of up to sixteen pixels; lanes outside `m` are neither read

@@ -187,8 +187,6 @@ void InputScript::pressKey(SDL_Keycode key, bool down) {
     SDL_PushEvent(&e);
 }
 
-SDL_Joystick* InputScript::pad(int slot) const {
-    return slot >= 0 && slot < int(pads_.size()) ? pads_[slot] : nullptr;
-}
+SDL_Joystick* InputScript::pad(int slot) const { return slot >= 0 && slot < int(pads_.size()) ? pads_[slot] : nullptr; }
 
 }  // namespace platform::sdl

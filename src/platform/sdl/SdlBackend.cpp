@@ -79,8 +79,8 @@ void SdlBackend::open(const WindowConfig& config) {
     }
     list_ = std::make_unique<ListRenderer>(renderer_);
     SDL_RendererInfo info;
-    rasterise_ = !rendererAlways_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rasterise_ =
+        !rendererAlways_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlBackend::present(DrawList& frame) {
@@ -104,9 +104,9 @@ void SdlBackend::present(DrawList& frame) {
 void SdlBackend::presentToSurface(const BitmapData& frame) {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window || frame.disposed()) return;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(),
-                                                              frame.height(), 32, frame.width() * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(), frame.height(), 32,
+                                           frame.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!picture) return;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(picture, nullptr, window, nullptr);
@@ -290,9 +290,7 @@ void SdlBackend::handle(const SDL_Event& e, Application& app) {
             break;
         case SDL_CONTROLLERAXISMOTION: pads_.controllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
         case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            pads_.joyButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
-            break;
+        case SDL_JOYBUTTONUP: pads_.joyButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN); break;
         case SDL_JOYAXISMOTION: pads_.joyAxis(e.jaxis.which, e.jaxis.axis, e.jaxis.value); break;
         case SDL_JOYHATMOTION: pads_.joyHat(e.jhat.which, e.jhat.hat, e.jhat.value); break;
         case SDL_JOYBALLMOTION: pads_.joyBall(e.jball.which, e.jball.ball, e.jball.xrel, e.jball.yrel); break;
@@ -326,8 +324,8 @@ long framesToRun() {
     const std::string_view text(v);
     long n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    const bool whole = text.front() >= '0' && text.front() <= '9' && error == std::errc() &&
-                       end == text.data() + text.size();
+    const bool whole =
+        text.front() >= '0' && text.front() <= '9' && error == std::errc() && end == text.data() + text.size();
     return whole && n >= 1 && n <= kMaxFramesToRun ? n : -1;
 }
 

@@ -201,7 +201,8 @@ void Rasterizer::stroke(const PathPoint* points, int count, bool closed, const S
         int segments = 0;
         int j = i + 1;
         auto segmentTo = [&](const FT_Vector* ctrl, const FT_Vector& to) {
-            bool ctrlUseful = ctrl && !(ctrl->x == last.x && ctrl->y == last.y) && !(ctrl->x == to.x && ctrl->y == to.y);
+            bool ctrlUseful =
+                ctrl && !(ctrl->x == last.x && ctrl->y == last.y) && !(ctrl->x == to.x && ctrl->y == to.y);
             if (to.x == last.x && to.y == last.y && !ctrlUseful) return;  // zero length
             if (!begun) {
                 FT_Stroker_BeginSubPath(ft_->stroker, &start, !closeIt);

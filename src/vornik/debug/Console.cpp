@@ -94,12 +94,10 @@ void Console::enable(std::optional<TraceCapture> traceCapture, int toggleKey_) {
         std::shared_ptr<platform::Bitmap>* bitmap;
         const char* id;
     };
-    const Picture pictures[] = {{&_bmpLogo, "graphics/debug/console_logo.png"},
-                                {&_butDebug, "graphics/debug/console_debug.png"},
-                                {&_butOutput, "graphics/debug/console_output.png"},
-                                {&_butPlay, "graphics/debug/console_play.png"},
-                                {&_butPause, "graphics/debug/console_pause.png"},
-                                {&_butStep, "graphics/debug/console_step.png"}};
+    const Picture pictures[] = {
+        {&_bmpLogo, "graphics/debug/console_logo.png"},     {&_butDebug, "graphics/debug/console_debug.png"},
+        {&_butOutput, "graphics/debug/console_output.png"}, {&_butPlay, "graphics/debug/console_play.png"},
+        {&_butPause, "graphics/debug/console_pause.png"},   {&_butStep, "graphics/debug/console_step.png"}};
     std::shared_ptr<platform::BitmapData> loaded[std::size(pictures)];
     for (size_t i = 0; i < std::size(pictures); ++i) {
         loaded[i] = platform::Assets::getBitmapData(pictures[i].id);
@@ -164,8 +162,8 @@ void Console::layOut(bool wide) {
         _fpsInfo->set_width(_fpsInfoText0->get_width() + _fpsInfoText1->get_width());
     }
 
-    const double memX = wide ? _fpsInfo->get_x() + _fpsInfoText0->get_width() + _fpsInfoText1->get_width() + 5
-                             : _fpsInfo->get_x() + 9;
+    const double memX =
+        wide ? _fpsInfo->get_x() + _fpsInfoText0->get_width() + _fpsInfoText1->get_width() + 5 : _fpsInfo->get_x() + 9;
     setUpField(*_memReadText, format(16), 110, 20, memX, 1);
     _memReadText->embedFonts = true;
     _fpsRead->addChild(_memReadText);
@@ -215,7 +213,8 @@ void Console::onResize() {
     if (logo) {
         m.translate(std::max(0.0, (back->width() - logo->width()) / 2.0),
                     std::max(0.0, (back->height() - logo->height()) / 2.0));
-        m.scale(std::min(1.0, double(get_width()) / back->width()), std::min(1.0, double(get_height()) / back->height()));
+        m.scale(std::min(1.0, double(get_width()) / back->width()),
+                std::min(1.0, double(get_height()) / back->height()));
         back->draw(*logo, &m, nullptr, platform::BlendMode::MULTIPLY, nullptr, true);
     }
     // White turns black, the logo's colours invert; then half transparent.

@@ -49,8 +49,8 @@ void Console::update() {
         updateEntityLists(scene && scene->get_count() != int(ENTITY_LIST.size()));
         if (enginePaused()) {
             if (Input::mousePressed) {
-                const bool offDebugPanel =
-                    Input::get_mouseFlashX() > _debReadText1->get_width() || Input::get_mouseFlashY() < _debRead->get_y();
+                const bool offDebugPanel = Input::get_mouseFlashX() > _debReadText1->get_width() ||
+                                           Input::get_mouseFlashY() < _debRead->get_y();
                 if (Input::get_mouseFlashY() > 20 && offDebugPanel && !overLayerList() && !pressedOnText()) {
                     if (!Input::check(Key::SHIFT)) startSelection();
                     else if (!SELECT_LIST.empty()) startDragging();

@@ -73,10 +73,10 @@ void Console::updateFPSRead() {
     // Infinite while no frame has taken a millisecond yet.
     const double fps = VNK::frameRate;
     setText(*_fpsReadText, "FPS: " + (std::isfinite(fps) ? numberToString(toInt(fps)) : numberToString(fps)));
-    setText(*_fpsInfoText0, "Update: " + numberToString(VNK::_updateTime) + "ms\nRender: " +
-                                numberToString(VNK::_renderTime) + "ms");
-    setText(*_fpsInfoText1, "System: " + numberToString(VNK::_systemTime) + "ms\nGame: " +
-                                numberToString(VNK::_gameTime) + "ms");
+    setText(*_fpsInfoText0,
+            "Update: " + numberToString(VNK::_updateTime) + "ms\nRender: " + numberToString(VNK::_renderTime) + "ms");
+    setText(*_fpsInfoText1,
+            "System: " + numberToString(VNK::_systemTime) + "ms\nGame: " + numberToString(VNK::_gameTime) + "ms");
     setText(*_memReadText, memoryText(platform::System::totalMemory(), get_width() >= BIG_WIDTH_THRESHOLD));
 }
 
@@ -118,8 +118,8 @@ void Console::updateLog() {
         // No thumb when not even one line fits: there is nothing to scroll through.
         if (_logLines > 0 && count > _logLines) {
             g.beginFill(0xFFFFFF, 1);
-            g.drawRoundRect(_logBar.x + 2, toInt(_logBar.y + 2 + std::max(0.0, _logBar.height - 16) * _logScroll),
-                            12, 12, 12, 12);
+            g.drawRoundRect(_logBar.x + 2, toInt(_logBar.y + 2 + std::max(0.0, _logBar.height - 16) * _logScroll), 12,
+                            12, 12, 12);
             g.endFill();
         }
 
@@ -127,10 +127,9 @@ void Console::updateLog() {
         if (count > 0 && _logLines > 0) {
             const int shown = std::min(_logLines, count);
             // Kept inside the log whatever _logScroll holds.
-            const int first = count > _logLines
-                                  ? std::clamp(toInt(std::floor((count - _logLines) * _logScroll + 0.5)), 0,
-                                               count - shown)
-                                  : 0;
+            const int first = count > _logLines ? std::clamp(toInt(std::floor((count - _logLines) * _logScroll + 0.5)),
+                                                             0, count - shown)
+                                                : 0;
             for (int i = first; i < first + shown; ++i) {
                 text += visiblePart(LOG[size_t(i)], textWidth);
                 text += '\n';
@@ -301,8 +300,7 @@ void Console::renderEntities() {
     std::shared_ptr<platform::BitmapData>& picture = outlinePicture_->bitmapData;
     if (!picture || picture->width() != w || picture->height() != h)
         picture = std::make_shared<platform::BitmapData>(w, h, true, 0);
-    else
-        picture->fillRect(picture->rect(), 0);
+    else picture->fillRect(picture->rect(), 0);
     outlinePicture_->set_x(-_entScreen->get_x());
     outlinePicture_->set_y(-_entScreen->get_y());
     const platform::Matrix toWindow(1, 0, 0, 1, _entScreen->get_x(), _entScreen->get_y());

@@ -11,8 +11,7 @@
 
 namespace vornik::debug {
 
-LayerList::LayerList(int width, int height)
-    : _textFormat(Console::fontName(), 16, 0xFFFFFF) {
+LayerList::LayerList(int width, int height) : _textFormat(Console::fontName(), 16, 0xFFFFFF) {
     // The clipping shape: entries below the panel's height are cut off.
     auto clip = std::make_shared<platform::Sprite>();
     clip->graphics().beginFill(0x000000);
@@ -59,7 +58,9 @@ void LayerList::set(const std::unordered_map<int, int>& layerCounts) {
 
 const MemberTable& LayerList::members() const {
     using M = Members<LayerList>;
-    static const MemberTable table({M::object("_labels", &LayerList::_labels), M::object("_maskLabel", &LayerList::_maskLabel), M::object("_textFormat", &LayerList::_textFormat)});
+    static const MemberTable table({M::object("_labels", &LayerList::_labels),
+                                    M::object("_maskLabel", &LayerList::_maskLabel),
+                                    M::object("_textFormat", &LayerList::_textFormat)});
     return table;
 }
 

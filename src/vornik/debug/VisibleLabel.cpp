@@ -6,7 +6,8 @@ namespace vornik::debug {
 
 VisibleLabel::VisibleLabel(const platform::TextFormat& format)
     : active(std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_visible.png"))),
-      inactive(std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_hidden.png"))),
+      inactive(
+          std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_hidden.png"))),
       label(std::make_shared<platform::TextField>()) {
     label->set_defaultTextFormat(format);
     label->set_selectable(false);

@@ -32,7 +32,10 @@ public:
     /// Plays it on its sprite map (by name when it has one). Without a
     /// sprite map, or when it is not owned by a shared pointer, nothing happens.
     virtual void play(bool reset = false, bool reverse = false);
-    virtual Spritemap* set_parent(Spritemap* value) { _parent = value; return value; }
+    virtual Spritemap* set_parent(Spritemap* value) {
+        _parent = value;
+        return value;
+    }
     Spritemap* get_parent() const { return _parent; }
 
     /// The caller's array the frames came from (identity only, never read).

@@ -14,7 +14,8 @@ Backdrop::Texture Backdrop::textureOf(const ImageType& texture, const std::strin
     Texture t;
     if (texture.type.isLeft()) {
         t.source = texture.type.left();
-        if (!t.source && !asset.empty()) throw std::runtime_error(missingPictureMessage("Backdrop texture is missing", asset));
+        if (!t.source && !asset.empty())
+            throw std::runtime_error(missingPictureMessage("Backdrop texture is missing", asset));
         if (!t.source) throw std::runtime_error("Backdrop texture is missing.");
         t.width = t.source->width();
         t.height = t.source->height();

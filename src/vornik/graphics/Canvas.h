@@ -35,7 +35,8 @@ public:
     void render(platform::BitmapData& target, const platform::Point& point, const platform::Point& camera) override;
 
     /// Copies rect of source (all of it when null) to (x, y), blended by the source's alpha.
-    virtual void draw(double x, double y, const platform::BitmapData& source, const platform::Rectangle* rect = nullptr);
+    virtual void draw(double x, double y, const platform::BitmapData& source,
+                      const platform::Rectangle* rect = nullptr);
     /// Replaces the pixels of rect with color at alpha.
     virtual void fill(const platform::Rectangle& rect, int color = 0, double alpha = 1);
     /// fill() when alpha is at least 1; otherwise blends a translucent rectangle over the pixels.

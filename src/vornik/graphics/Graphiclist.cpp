@@ -12,7 +12,8 @@ Graphiclist::Graphiclist(const std::vector<GraphicPtr>& graphics) {
 GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
     if (!graphic) return graphic;
     if (_count == 0) blit = graphic->blit;
-    else if (graphic->blit != blit) throw std::runtime_error("Can't add graphic objects with different render methods.");
+    else if (graphic->blit != blit)
+        throw std::runtime_error("Can't add graphic objects with different render methods.");
     _graphics.push_back(graphic);
     ++_count;
     if (!active) active = graphic->active;
@@ -38,7 +39,7 @@ GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
 void Graphiclist::removeAt(int index) {
     if (_graphics.empty()) return;
     const int i = index % int(_graphics.size());  // keeps the sign of index
-    if (i >= 0) remove(_graphics[size_t(i)]);  // holds its argument and rechecks activity
+    if (i >= 0) remove(_graphics[size_t(i)]);     // holds its argument and rechecks activity
     else updateCheck();
 }
 

@@ -18,8 +18,9 @@ public:
 
     /// Draws each visible graphic through renderFunc instead of drawing it,
     /// with the point and camera prepared as render() does.
-    virtual void renderList(const std::function<void(Graphic&, const platform::Point&, const platform::Point&)>& renderFunc,
-                            const platform::Point& point, const platform::Point& camera);
+    virtual void renderList(
+        const std::function<void(Graphic&, const platform::Point&, const platform::Point&)>& renderFunc,
+        const platform::Point& point, const platform::Point& camera);
     /// Adds a graphic at the end (the same graphic may be held several
     /// times). A null graphic is ignored. Throws "Can't add graphic objects
     /// with different render methods." when its drawing path differs from

@@ -75,7 +75,8 @@ Image::Image(std::shared_ptr<BitmapData> source, Rectangle* clipRect) {
 Image::Image(const std::string& asset, Rectangle* clipRect) {
     init();
     ImageType type = ImageType::fromString(asset);
-    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error(missingPictureMessage("Image not found", asset));
+    if (type.type.isLeft() && !type.type.left())
+        throw std::runtime_error(missingPictureMessage("Image not found", asset));
     construct(&type, clipRect);
 }
 
@@ -249,8 +250,8 @@ void Image::renderAtlas(int layer, const Point& point, const Point& camera) {
         }
         // The mirrored tile, drawn with a negative x scale, extends to the left of its x.
         if (_flipped) _point.x += get_width() * sx;
-        _region->draw(_point.x * fsx, _point.y * fsy, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, 0, _red,
-                      _green, _blue, _alpha, smooth);
+        _region->draw(_point.x * fsx, _point.y * fsy, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, 0, _red, _green,
+                      _blue, _alpha, smooth);
         return;
     }
     // The software path's matrix (origin to 0, scale, rotate, origin back),
@@ -260,8 +261,8 @@ void Image::renderAtlas(int layer, const Point& point, const Point& camera) {
     const double co = std::cos(theta), si = std::sin(theta);
     const double tx = fsx * (originX + si * sy * originY - co * sx * originX + _point.x);
     const double ty = fsy * (originY - si * sx * originX - co * sy * originY + _point.y);
-    _region->drawMatrix(tx, ty, co * sx * fsx, si * sx * fsy, -si * sy * fsx, co * sy * fsy, layer, _red, _green,
-                        _blue, _alpha, smooth);
+    _region->drawMatrix(tx, ty, co * sx * fsx, si * sx * fsy, -si * sy * fsx, co * sy * fsy, layer, _red, _green, _blue,
+                        _alpha, smooth);
 }
 
 std::shared_ptr<Image> Image::createRect(int width, int height, int color, double alpha) {

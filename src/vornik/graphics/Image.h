@@ -60,7 +60,10 @@ public:
     bool smooth = true;
 
     virtual double get_scale() const { return _scale; }
-    virtual double set_scale(double value) { _scale = value; return value; }
+    virtual double set_scale(double value) {
+        _scale = value;
+        return value;
+    }
 
     /// Writes the construction defaults; touches no bitmap.
     virtual void init();
@@ -118,8 +121,8 @@ public:
     /// The outline (or filled shape) of points as a picture, with the bounds'
     /// top-left corner at (0, 0). Used by createPolygon; minX/minY receive the bounds.
     static std::shared_ptr<platform::BitmapData> drawPolygonBitmap(const std::vector<platform::Point>& points,
-                                                                   int color, double alpha, bool fill,
-                                                                   int thickness, double& minX, double& minY);
+                                                                   int color, double alpha, bool fill, int thickness,
+                                                                   double& minX, double& minY);
 
     std::string classPath() const override { return "com.vornik.graphics.Image"; }
     const MemberTable& members() const override;
@@ -152,8 +155,7 @@ protected:
 };
 
 template <class PolygonMask>
-std::shared_ptr<Image> Image::createPolygon(PolygonMask& polygon, int color, double alpha, bool fill,
-                                            int thickness) {
+std::shared_ptr<Image> Image::createPolygon(PolygonMask& polygon, int color, double alpha, bool fill, int thickness) {
     if (polygon.get_points().empty()) throw std::runtime_error("Illegal polygon, it has no points.");
     const double angle = polygon.get_angle();
     polygon.set_angle(0);

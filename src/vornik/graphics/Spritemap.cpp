@@ -24,14 +24,14 @@ Spritemap::Spritemap(const TileType& source, int frameWidth, int frameHeight, Ca
     setup(source, frameWidth, frameHeight, std::move(callback));
 }
 
-Spritemap::Spritemap(std::shared_ptr<platform::BitmapData> source, int frameWidth, int frameHeight,
-                     Callback callback) {
+Spritemap::Spritemap(std::shared_ptr<platform::BitmapData> source, int frameWidth, int frameHeight, Callback callback) {
     setup(TileType::fromBitmapData(std::move(source)), frameWidth, frameHeight, std::move(callback));
 }
 
 Spritemap::Spritemap(const std::string& asset, int frameWidth, int frameHeight, Callback callback) {
     TileType type = TileType::fromString(asset);
-    if (type.type.isLeft() && !type.type.left()) throw std::runtime_error(missingPictureMessage("Image not found", asset));
+    if (type.type.isLeft() && !type.type.left())
+        throw std::runtime_error(missingPictureMessage("Image not found", asset));
     setup(type, frameWidth, frameHeight, std::move(callback));
 }
 
@@ -192,8 +192,7 @@ std::shared_ptr<Animation> Spritemap::playFrames(std::vector<int>&& frames, doub
     return playAnimation(anim, reset, reverse_);
 }
 
-std::shared_ptr<Animation> Spritemap::playAnimation(std::shared_ptr<Animation> animation, bool reset,
-                                                    bool reverse_) {
+std::shared_ptr<Animation> Spritemap::playAnimation(std::shared_ptr<Animation> animation, bool reset, bool reverse_) {
     if (!animation) throw std::runtime_error("No animation supplied");
     if (!reset && animation == _anim) return animation;
     _anim = std::move(animation);
@@ -280,9 +279,7 @@ int Spritemap::set_index(int value) {
     return _index;
 }
 
-std::string Spritemap::get_currentAnim() const {
-    return _anim && _anim->name ? *_anim->name : std::string();
-}
+std::string Spritemap::get_currentAnim() const { return _anim && _anim->name ? *_anim->name : std::string(); }
 
 const MemberTable& Spritemap::members() const {
     using M = Members<Spritemap>;

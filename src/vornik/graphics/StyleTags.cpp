@@ -51,7 +51,7 @@ std::string replaceOnce(std::string_view text) {
         const size_t open = scan.nextLt(i);
         if (open == n) break;
         const size_t gt = scan.nextGt(open + 1);
-        if (gt == n) break;  // no ">" is left: nothing further matches
+        if (gt == n) break;    // no ">" is left: nothing further matches
         if (gt == open + 1) {  // "<>": no name
             i = gt + 1;
             continue;

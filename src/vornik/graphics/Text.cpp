@@ -64,12 +64,13 @@ MemberValue optionalValue(const std::optional<T>& o) {
 bool formatGet(const TextFormat& f, std::string_view name, MemberValue& out) {
 #define VNK_FMT_GET(m) \
     if (name == #m) return out = optionalValue(f.m), true;
-    VNK_FMT_GET(font) VNK_FMT_GET(size) VNK_FMT_GET(color) VNK_FMT_GET(bold) VNK_FMT_GET(italic)
-    VNK_FMT_GET(underline) VNK_FMT_GET(url) VNK_FMT_GET(target) VNK_FMT_GET(align) VNK_FMT_GET(leftMargin)
-    VNK_FMT_GET(rightMargin) VNK_FMT_GET(indent) VNK_FMT_GET(blockIndent) VNK_FMT_GET(leading)
-    VNK_FMT_GET(letterSpacing) VNK_FMT_GET(kerning) VNK_FMT_GET(bullet)
+    VNK_FMT_GET(font)
+    VNK_FMT_GET(size) VNK_FMT_GET(color) VNK_FMT_GET(bold) VNK_FMT_GET(italic) VNK_FMT_GET(underline) VNK_FMT_GET(url)
+        VNK_FMT_GET(target) VNK_FMT_GET(align) VNK_FMT_GET(leftMargin) VNK_FMT_GET(rightMargin) VNK_FMT_GET(indent)
+            VNK_FMT_GET(blockIndent) VNK_FMT_GET(leading) VNK_FMT_GET(letterSpacing) VNK_FMT_GET(kerning)
+                VNK_FMT_GET(bullet)
 #undef VNK_FMT_GET
-    return false;
+                    return false;
 }
 
 bool assign(std::optional<std::string>& m, const MemberValue& v) {
@@ -96,12 +97,13 @@ bool assign(std::optional<bool>& m, const MemberValue& v) {
 bool formatSet(TextFormat& f, std::string_view name, const MemberValue& v) {
 #define VNK_FMT_SET(m) \
     if (name == #m) return assign(f.m, v);
-    VNK_FMT_SET(font) VNK_FMT_SET(size) VNK_FMT_SET(color) VNK_FMT_SET(bold) VNK_FMT_SET(italic)
-    VNK_FMT_SET(underline) VNK_FMT_SET(url) VNK_FMT_SET(target) VNK_FMT_SET(align) VNK_FMT_SET(leftMargin)
-    VNK_FMT_SET(rightMargin) VNK_FMT_SET(indent) VNK_FMT_SET(blockIndent) VNK_FMT_SET(leading)
-    VNK_FMT_SET(letterSpacing) VNK_FMT_SET(kerning) VNK_FMT_SET(bullet)
+    VNK_FMT_SET(font)
+    VNK_FMT_SET(size) VNK_FMT_SET(color) VNK_FMT_SET(bold) VNK_FMT_SET(italic) VNK_FMT_SET(underline) VNK_FMT_SET(url)
+        VNK_FMT_SET(target) VNK_FMT_SET(align) VNK_FMT_SET(leftMargin) VNK_FMT_SET(rightMargin) VNK_FMT_SET(indent)
+            VNK_FMT_SET(blockIndent) VNK_FMT_SET(leading) VNK_FMT_SET(letterSpacing) VNK_FMT_SET(kerning)
+                VNK_FMT_SET(bullet)
 #undef VNK_FMT_SET
-    return false;
+                    return false;
 }
 
 // Text-field members by name.
@@ -167,7 +169,6 @@ std::shared_ptr<TextFormat> StyleType::fromDynamic(const TextOptions& object) {
 }
 
 // ---------------------------------------------------------------------- Text
-
 
 Text::Text(const std::string& text, double x, double y, int width, int height, TextOptions* options) {
     resizable = true;
@@ -296,8 +297,7 @@ bool Text::set_flipped(bool value) {
 void Text::mirrorText() {
     if (!_source || _source->width() != _flip->width() || _source->height() != _flip->height())
         _source = VNK::createBitmap(_flip->width(), _flip->height(), true);
-    else
-        _source->fillRect(_source->rect(), 0);
+    else _source->fillRect(_source->rect(), 0);
     drawMirrored(*_flip, *_source);
 }
 

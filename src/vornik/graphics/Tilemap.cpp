@@ -52,8 +52,8 @@ void shiftList(std::vector<T>& list, int amount, bool wrap) {
 
 }  // namespace
 
-Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, int tileHeight,
-                 int tileSpacingWidth_, int tileSpacingHeight_)
+Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, int tileHeight, int tileSpacingWidth_,
+                 int tileSpacingHeight_)
     : Canvas(wholeTiles(width, tileWidth), wholeTiles(height, tileHeight)),
       tileSpacingWidth(tileSpacingWidth_),
       tileSpacingHeight(tileSpacingHeight_) {
@@ -83,8 +83,8 @@ Tilemap::Tilemap(const TileType& tileset, int width, int height, int tileWidth, 
     _setCount = _setColumns * _setRows;
 }
 
-Tilemap::Tilemap(std::shared_ptr<platform::BitmapData> tileset, int width, int height, int tileWidth,
-                 int tileHeight, int tileSpacingWidth_, int tileSpacingHeight_)
+Tilemap::Tilemap(std::shared_ptr<platform::BitmapData> tileset, int width, int height, int tileWidth, int tileHeight,
+                 int tileSpacingWidth_, int tileSpacingHeight_)
     : Tilemap(TileType::fromBitmapData(std::move(tileset)), width, height, tileWidth, tileHeight, tileSpacingWidth_,
               tileSpacingHeight_) {}
 
@@ -180,8 +180,7 @@ void Tilemap::loadFrom2DArray(std::vector<std::vector<int>> array) {
         FlagGuard cells(usePositions, false);
         const size_t columns = array[0].size();
         for (size_t i = 0; i < array.size(); ++i)
-            for (size_t j = 0; j < columns; ++j)
-                setTile(int(j), int(i), j < array[i].size() ? array[i][j] : 0);
+            for (size_t j = 0; j < columns; ++j) setTile(int(j), int(i), j < array[i].size() ? array[i][j] : 0);
     }
     _map = std::move(array);
 }

@@ -24,8 +24,8 @@ public:
     /// Strict: circles that only touch do not collide.
     virtual bool collideCircle(Circle& other);
     /// A circle of this radius centred at (centerX, centerY) against one cell.
-    virtual bool collideGridTile(double tileCenterX, double tileCenterY, double halfTileWidth,
-                                 double halfTileHeight, double centerX, double centerY) const;
+    virtual bool collideGridTile(double tileCenterX, double tileCenterY, double halfTileWidth, double halfTileHeight,
+                                 double centerX, double centerY) const;
     virtual bool collideGrid(Grid& grid);
     /// Solid cells as boxes, sloped cells by the part on their solid side.
     virtual bool collideSlopedGrid(SlopedGrid& grid);

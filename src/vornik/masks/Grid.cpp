@@ -66,8 +66,7 @@ void Grid::loadFromString(std::string_view text, std::string_view columnSep, std
 
 void Grid::loadFrom2DArray(const std::vector<std::vector<int>>& array) {
     for (size_t r = 0; r < array.size() && r < size_t(rows); ++r)
-        for (size_t c = 0; c < array[r].size() && c < size_t(columns); ++c)
-            setTileXY(int(c), int(r), array[r][c] > 0);
+        for (size_t c = 0; c < array[r].size() && c < size_t(columns); ++c) setTileXY(int(c), int(r), array[r][c] > 0);
 }
 
 std::string Grid::saveToString(std::string_view columnSep, std::string_view rowSep, std::string_view solid,

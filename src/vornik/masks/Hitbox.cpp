@@ -23,8 +23,8 @@ double Hitbox::worldY() const { return parentOrEmpty().get_y() + _y; }
 
 namespace {
 
-bool strictOverlap(double aLeft, double aTop, double aWidth, double aHeight, double bLeft, double bTop,
-                   double bWidth, double bHeight) {
+bool strictOverlap(double aLeft, double aTop, double aWidth, double aHeight, double bLeft, double bTop, double bWidth,
+                   double bHeight) {
     return aLeft + aWidth > bLeft && aTop + aHeight > bTop && bLeft + bWidth > aLeft && bTop + bHeight > aTop;
 }
 
@@ -37,8 +37,8 @@ bool Hitbox::collideHitbox(Hitbox& other) {
 
 bool Hitbox::collideMask(Mask& other) {
     const Entity& e = other.parentOrEmpty();
-    return strictOverlap(worldX(), worldY(), _width, _height, e.get_x() - e.originX, e.get_y() - e.originY,
-                         e.width, e.height);
+    return strictOverlap(worldX(), worldY(), _width, _height, e.get_x() - e.originX, e.get_y() - e.originY, e.width,
+                         e.height);
 }
 
 void Hitbox::update() {

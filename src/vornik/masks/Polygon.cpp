@@ -113,7 +113,8 @@ const std::vector<platform::Point>& Polygon::set_points(std::vector<platform::Po
 void Polygon::rotate(double angle) {
     _angle += angle;
     const double r = angle * (std::numbers::pi / -180);
-    for (platform::Point& p : _points) p = math::Vector::add(origin, math::Vector::rotate(math::Vector::sub(p, origin), r));
+    for (platform::Point& p : _points)
+        p = math::Vector::add(origin, math::Vector::rotate(math::Vector::sub(p, origin), r));
     for (platform::Point& a : _axes) a = math::Vector::rotate(a, r);
 }
 
@@ -269,8 +270,10 @@ bool Polygon::collideGrid(Grid& grid) {
     // Only the cells the polygon's bounds reach or touch can meet it.
     const double left = worldX() + across.min - gx, right = worldX() + across.max - gx;
     const double top = worldY() + down.min - gy, bottom = worldY() + down.max - gy;
-    const int c0 = std::max(0, toInt(std::ceil(left / tw)) - 1), c1 = std::min(grid.columns - 1, toInt(std::floor(right / tw)));
-    const int r0 = std::max(0, toInt(std::ceil(top / th)) - 1), r1 = std::min(grid.rows - 1, toInt(std::floor(bottom / th)));
+    const int c0 = std::max(0, toInt(std::ceil(left / tw)) - 1),
+              c1 = std::min(grid.columns - 1, toInt(std::floor(right / tw)));
+    const int r0 = std::max(0, toInt(std::ceil(top / th)) - 1),
+              r1 = std::min(grid.rows - 1, toInt(std::floor(bottom / th)));
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (grid.getTileXY(c, r) && collideBox(gx + c * tw, gy + r * th, tw, th)) return true;

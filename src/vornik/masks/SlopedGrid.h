@@ -38,8 +38,8 @@ public:
     virtual void clearTile(int column = 0, int row = 0) { setTile(column, row, TileType::Empty); }
     /// The cell, or _emptyTile outside the grid.
     virtual const Tile& getTile(int column = 0, int row = 0) const;
-    virtual void setRect(int column = 0, int row = 0, int width = 1, int height = 1,
-                         TileType type = TileType::Solid, double slope = 0, double yOffset = 0);
+    virtual void setRect(int column = 0, int row = 0, int width = 1, int height = 1, TileType type = TileType::Solid,
+                         double slope = 0, double yOffset = 0);
     virtual void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
         setRect(column, row, width, height, TileType::Empty);
     }

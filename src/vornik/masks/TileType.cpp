@@ -8,8 +8,8 @@ namespace vornik::masks {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {"Empty",      "Solid",   "AboveSlope", "BelowSlope",
-                                                    "TopLeft",    "TopRight", "BottomLeft", "BottomRight"};
+constexpr std::array<std::string_view, 8> kNames = {"Empty",   "Solid",    "AboveSlope", "BelowSlope",
+                                                    "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
 
 }  // namespace
 
@@ -25,8 +25,14 @@ std::optional<TileType> findTileType(std::string_view name) {
 
 TileType createTileType(std::string_view name, std::size_t argCount) {
     return TileType(findEnumCase(name,
-                                 {{kNames[0], 0}, {kNames[1], 0}, {kNames[2], 0}, {kNames[3], 0}, {kNames[4], 0},
-                                  {kNames[5], 0}, {kNames[6], 0}, {kNames[7], 0}},
+                                 {{kNames[0], 0},
+                                  {kNames[1], 0},
+                                  {kNames[2], 0},
+                                  {kNames[3], 0},
+                                  {kNames[4], 0},
+                                  {kNames[5], 0},
+                                  {kNames[6], 0},
+                                  {kNames[7], 0}},
                                  argCount));
 }
 

@@ -15,9 +15,7 @@ struct Projection {
     /// Intervals that only touch at an end overlap.
     bool overlaps(const Projection& other) const { return !(min > other.max || other.min > max); }
     /// Not clamped: positive even for disjoint intervals.
-    double getOverlap(const Projection& other) const {
-        return max > other.max ? max - other.min : other.max - min;
-    }
+    double getOverlap(const Projection& other) const { return max > other.max ? max - other.min : other.max - min; }
     /// "[ min, max ]" with the engine's number text.
     std::string toString() const { return "[ " + numberToString(min) + ", " + numberToString(max) + " ]"; }
 };

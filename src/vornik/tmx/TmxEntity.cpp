@@ -24,7 +24,8 @@ constexpr int64_t MAX_TILEMAP_PIXELS = int64_t(1) << 26;
 
 }  // namespace
 
-TmxEntity::TmxEntity(const std::string& mapAsset) : TmxEntity(std::shared_ptr<TmxMap>(TmxMap::loadFromFile(mapAsset))) {}
+TmxEntity::TmxEntity(const std::string& mapAsset)
+    : TmxEntity(std::shared_ptr<TmxMap>(TmxMap::loadFromFile(mapAsset))) {}
 
 TmxEntity::TmxEntity(const MapData& document) : TmxEntity(std::make_shared<TmxMap>(document)) {}
 
@@ -69,8 +70,8 @@ void TmxEntity::loadGraphic(const std::string& tileSetName, const std::vector<st
     const int tilesWidth = picture->width() - 2 * margin;
     const int tilesHeight = picture->height() - 2 * margin;
     if (tilesWidth < map->tileWidth || tilesHeight < map->tileHeight)
-        throw TmxError("TmxEntity - the tile-set picture \"" + tileSetName + "\" (" +
-                       std::to_string(picture->width()) + " × " + std::to_string(picture->height()) + " pixels" +
+        throw TmxError("TmxEntity - the tile-set picture \"" + tileSetName + "\" (" + std::to_string(picture->width()) +
+                       " × " + std::to_string(picture->height()) + " pixels" +
                        (margin > 0 ? ", margin " + std::to_string(margin) : std::string()) +
                        ") holds no whole tile of " + std::to_string(map->tileWidth) + " × " +
                        std::to_string(map->tileHeight) + " pixels");
@@ -79,7 +80,8 @@ void TmxEntity::loadGraphic(const std::string& tileSetName, const std::vector<st
     std::shared_ptr<platform::BitmapData> tiles;
     if (margin > 0) {
         tiles = std::make_shared<platform::BitmapData>(tilesWidth, tilesHeight, true, 0);
-        tiles->copyPixels(*picture, platform::Rectangle(margin, margin, tilesWidth, tilesHeight), platform::Point(0, 0));
+        tiles->copyPixels(*picture, platform::Rectangle(margin, margin, tilesWidth, tilesHeight),
+                          platform::Point(0, 0));
     }
 
     for (const std::string& name : layerNameList) {
@@ -89,7 +91,8 @@ void TmxEntity::loadGraphic(const std::string& tileSetName, const std::vector<st
         const TileType source = tiles ? TileType::fromBitmapData(tiles) : TileType::fromString(tileSetName);
         auto tilemap = std::make_shared<graphics::Tilemap>(source, map->fullWidth, map->fullHeight, map->tileWidth,
                                                            map->tileHeight, spacing, spacing);
-        forEachTile(*layer, skipList, [&](int column, int row, int index, int) { tilemap->setTile(column, row, index); });
+        forEachTile(*layer, skipList,
+                    [&](int column, int row, int index, int) { tilemap->setTile(column, row, index); });
         addGraphic(tilemap);
     }
 }

@@ -134,15 +134,13 @@ std::vector<uint8_t> inflateZlib(const std::vector<uint8_t>& in, size_t cap, siz
         zs.avail_out = uInt(out.size() - produced);
         const int rc = inflate(&zs, Z_NO_FLUSH);
         produced = out.size() - zs.avail_out;
-        if (produced > cap)
-            throw DecodeError{"the zlib data inflates to more than " + std::to_string(cap) + " bytes"};
+        if (produced > cap) throw DecodeError{"the zlib data inflates to more than " + std::to_string(cap) + " bytes"};
         if (rc == Z_STREAM_END) break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0) throw DecodeError{"the zlib data is truncated"};
         if (rc != Z_OK && rc != Z_BUF_ERROR)
             throw DecodeError{std::string("the zlib data is broken (") + (zs.msg ? zs.msg : "no stream") + ")"};
     }
-    if (zs.avail_in != 0)
-        throw DecodeError{std::to_string(zs.avail_in) + " bytes follow the end of the zlib data"};
+    if (zs.avail_in != 0) throw DecodeError{std::to_string(zs.avail_in) + " bytes follow the end of the zlib data"};
     out.resize(produced);
     return out;
 }

@@ -36,7 +36,8 @@ TmxMap::TmxMap(const MapData& data) {
 
     map.forEach("properties", [&](const detail::Element& p) { properties.extend(p); });
     map.forEach("tileset", [&](const detail::Element& t) { tilesets.emplace_back(t); });
-    map.forEach("layer", [&](const detail::Element& l) { layers.set(std::string(l.required("name")), TmxLayer(l, *this)); });
+    map.forEach("layer",
+                [&](const detail::Element& l) { layers.set(std::string(l.required("name")), TmxLayer(l, *this)); });
     map.forEach("imagelayer", [&](const detail::Element& layer) {
         layer.forEach("image", [&](const detail::Element& image) {
             const std::string_view source = image.required("source");

@@ -59,8 +59,15 @@ public:
         Iterator(KeyIt key, Owner* map) : key_(key), map_(map) {}
         reference operator*() const { return map_->find(*key_)->second; }
         pointer operator->() const { return &**this; }
-        Iterator& operator++() { ++key_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++key_; return old; }
+        Iterator& operator++() {
+            ++key_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++key_;
+            return old;
+        }
         bool operator==(const Iterator& o) const { return key_ == o.key_; }
 
     private:

@@ -136,7 +136,8 @@ int parseGid(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     constexpr int64_t most = int64_t(std::numeric_limits<uint32_t>::max());
     int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(value * 10 + (text[i] - '0'), most + 1);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), most + 1);
     if (negative) value = -std::min<int64_t>(value, int64_t(1) << 31);
     return gidOf(uint32_t(std::min(value, most)));
 }

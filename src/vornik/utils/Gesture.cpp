@@ -11,7 +11,7 @@ namespace vornik::utils {
 
 namespace {
 
-constexpr std::string_view kModeNames[] = {"READY",      "SINGLE_TOUCH", "SINGLE_MOVE",
+constexpr std::string_view kModeNames[] = {"READY",       "SINGLE_TOUCH", "SINGLE_MOVE",
                                            "MULTI_TOUCH", "MULTI_MOVE",   "FINISHED"};
 
 // The first touch as the last step saw it: a finger that lifts within one

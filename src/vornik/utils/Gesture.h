@@ -25,7 +25,7 @@ enum class GestureMode {
     SINGLE_MOVE = 2,   ///< one finger moving
     MULTI_TOUCH = 3,   ///< two or more fingers
     MULTI_MOVE = 4,
-    FINISHED = 5,      ///< a multi-finger gesture is over but a finger is still down
+    FINISHED = 5,  ///< a multi-finger gesture is over but a finger is still down
 };
 
 /// The case name ("READY", ...).

@@ -32,19 +32,18 @@ void expectAllAgree(const Block& b, const char* what) {
     for (const pixels::OverImpl& impl : pixels::overImpls()) {
         for (bool asRect : {false, true}) {
             std::vector<uint32_t> out = b.dst;
-            if (asRect)
-                impl.rect(out.data(), b.dstStride, b.src.data(), b.srcStride, b.n, b.rows);
+            if (asRect) impl.rect(out.data(), b.dstStride, b.src.data(), b.srcStride, b.n, b.rows);
             else
                 for (int y = 0; y < b.rows; ++y)
                     impl.row(out.data() + size_t(y) * b.dstStride, b.src.data() + size_t(y) * b.srcStride, b.n);
             for (int y = 0; y < b.rows; ++y)
                 for (size_t x = 0; x < b.dstStride; ++x) {
                     size_t i = size_t(y) * b.dstStride + x;
-                    uint32_t want = int(x) < b.n ? pixels::blendOver(b.dst[i], b.src[size_t(y) * b.srcStride + x])
-                                                 : b.dst[i];
-                    ASSERT_EQ(out[i], want) << what << ", " << impl.name << (asRect ? " rect" : " row") << ", row "
-                                            << y << " pixel " << x << std::hex << ": src "
-                                            << b.src[size_t(y) * b.srcStride + x] << " dst " << b.dst[i];
+                    uint32_t want =
+                        int(x) < b.n ? pixels::blendOver(b.dst[i], b.src[size_t(y) * b.srcStride + x]) : b.dst[i];
+                    ASSERT_EQ(out[i], want)
+                        << what << ", " << impl.name << (asRect ? " rect" : " row") << ", row " << y << " pixel " << x
+                        << std::hex << ": src " << b.src[size_t(y) * b.srcStride + x] << " dst " << b.dst[i];
                 }
         }
     }

@@ -115,8 +115,8 @@ std::vector<Seen> runScript(const std::string& text, int frames, std::vector<int
         stage.addEventListener(platform::JoystickEvent::DEVICE_ADDED, note("padAdded"));
         stage.addEventListener(platform::JoystickEvent::BUTTON_DOWN, note("buttonDown"));
         stage.addEventListener(platform::JoystickEvent::BUTTON_UP, note("buttonUp"));
-        platform::Lib::current().addEventListener(platform::Event::ENTER_FRAME,
-                                                  [&](platform::Event&) { clock.push_back(platform::Lib::getTimer()); });
+        platform::Lib::current().addEventListener(
+            platform::Event::ENTER_FRAME, [&](platform::Event&) { clock.push_back(platform::Lib::getTimer()); });
     });
     for (const char* v : {"VORNIK_INPUT_SCRIPT", "VORNIK_FIXED_CLOCK", "VORNIK_EXIT_AFTER_FRAMES"}) ::unsetenv(v);
     fs::remove(file);
@@ -128,12 +128,14 @@ std::vector<Seen> runScript(const std::string& text, int frames, std::vector<int
 
 TEST(InputScript, RunFeedsInputBeforeItsFrameOnAFixedClock) {
     const fs::path shot = fs::temp_directory_path() / ("input-script-shot-" + std::to_string(::getpid()) + ".png");
-    const std::string text = "3 key down Return\n"
-                             "5 key up Return\n"
-                             "5 pad add 0\n"
-                             "7 pad down 0 start\n"
-                             "8 pad up 0 start\n"
-                             "9 shot " + shot.string() + "\n";
+    const std::string text =
+        "3 key down Return\n"
+        "5 key up Return\n"
+        "5 pad add 0\n"
+        "7 pad down 0 start\n"
+        "8 pad up 0 start\n"
+        "9 shot " +
+        shot.string() + "\n";
     std::vector<int> clock;
     const std::vector<Seen> seen = runScript(text, 10, clock);
 

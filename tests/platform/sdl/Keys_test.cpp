@@ -76,14 +76,14 @@ TEST(Keys, TranslatesToEngineCodes) {
 // that types something must report its character, whatever the modifiers.
 TEST(Keys, NeverProducesCorrectedPairsAndAlwaysReportsCharacters) {
     const std::set<std::string> corrected = {
-        "0_64",   "0_65",   "0_66",   "0_67",   "0_68",   "0_69",   "0_70",   "0_71",   "0_72",
-        "0_73",   "0_266",  "123_222", "125_187", "126_233", "0_80",  "0_81",   "0_82",   "0_83",
-        "0_84",   "0_85",   "0_86",   "0_87",   "0_88",   "0_89",   "0_90",   "48_224", "49_38",
-        "50_233", "51_34",  "52_222", "53_40",  "54_189", "55_232", "56_95",  "57_231", "48_64",
-        "49_65",  "50_66",  "51_67",  "52_68",  "53_69",  "54_70",  "55_71",  "56_72",  "57_73",
-        "42_268", "43_270", "45_269", "46_266", "44_266", "47_267"};
-    const uint16_t mods[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_CAPS, KMOD_CAPS | KMOD_RSHIFT, KMOD_LCTRL,
-                             KMOD_LALT, KMOD_LCTRL | KMOD_LSHIFT, KMOD_NUM, KMOD_MODE};
+        "0_64",    "0_65",    "0_66",    "0_67",   "0_68",   "0_69",   "0_70",  "0_71",   "0_72",  "0_73",   "0_266",
+        "123_222", "125_187", "126_233", "0_80",   "0_81",   "0_82",   "0_83",  "0_84",   "0_85",  "0_86",   "0_87",
+        "0_88",    "0_89",    "0_90",    "48_224", "49_38",  "50_233", "51_34", "52_222", "53_40", "54_189", "55_232",
+        "56_95",   "57_231",  "48_64",   "49_65",  "50_66",  "51_67",  "52_68", "53_69",  "54_70", "55_71",  "56_72",
+        "57_73",   "42_268",  "43_270",  "45_269", "46_266", "44_266", "47_267"};
+    const uint16_t mods[] = {
+        KMOD_NONE, KMOD_LSHIFT, KMOD_CAPS, KMOD_CAPS | KMOD_RSHIFT, KMOD_LCTRL, KMOD_LALT, KMOD_LCTRL | KMOD_LSHIFT,
+        KMOD_NUM,  KMOD_MODE};
     auto isCharacterKey = [](unsigned code) {
         return code == 32 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
                (code >= 96 && code <= 111 && code != 108) || (code >= 186 && code <= 192) ||

@@ -81,8 +81,7 @@ protected:
         sdl.lists().draw(list);
         const BitmapData& ours = list.rasterize();
         for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                EXPECT_EQ(ours.getPixel32(x, y), sdl.pixel(x, y)) << "at " << x << "," << y;
+            for (int x = 0; x < W; ++x) EXPECT_EQ(ours.getPixel32(x, y), sdl.pixel(x, y)) << "at " << x << "," << y;
         return ours;
     }
 
@@ -153,7 +152,8 @@ TEST(ListRenderer, OneDrawCallPerCommandAndTexturesUploadedOnlyWhenChanged) {
     auto a = quadTexture(), b = quadTexture();
     auto frame = [&] {
         list.begin(base, 0);
-        for (auto& t : {a, b, a}) *list.addQuads(t, BlendMode::NORMAL, false, nullptr, 1) = {Rectangle(0, 0, 2, 2), Matrix()};
+        for (auto& t : {a, b, a})
+            *list.addQuads(t, BlendMode::NORMAL, false, nullptr, 1) = {Rectangle(0, 0, 2, 2), Matrix()};
         sdl.lists().draw(list);
     };
     frame();
@@ -324,8 +324,8 @@ TEST(ScreenBlend, TheRenderersAnswerToTheComposedModeChoosesHowScreenIsDrawn) {
                 screenQuads(list);
                 lists.draw(list);
             }
-            EXPECT_EQ(lists.screenBlend(), takesComposed ? sdl::ListRenderer::ScreenBlend::Composed
-                                                         : sdl::ListRenderer::ScreenBlend::Add);
+            EXPECT_EQ(lists.screenBlend(),
+                      takesComposed ? sdl::ListRenderer::ScreenBlend::Composed : sdl::ListRenderer::ScreenBlend::Add);
         }
         // Asked once, then every command of both frames drawn the chosen way.
         const SDL_BlendMode drawn = takesComposed ? sdl::ListRenderer::screenMode() : SDL_BLENDMODE_ADD;

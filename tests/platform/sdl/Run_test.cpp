@@ -24,7 +24,8 @@ TEST(Run, ExecutableExitsAfterFramesAndWritesItsLastFrame) {
     // Started from another folder, with a screenshot path relative to it.
     const std::string cmd = "cd '" + dir.string() +
                             "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORNIK_EXIT_AFTER_FRAMES=120 "
-                            "VORNIK_SCREENSHOT=out.png '" + exe.string() + "' >/dev/null 2>&1";
+                            "VORNIK_SCREENSHOT=out.png '" +
+                            exe.string() + "' >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -43,7 +44,8 @@ TEST(Run, ABadFrameCountIsRefusedWithStatusTwo) {
     platform::WindowConfig config;
     config.width = 16;
     config.height = 16;
-    for (const char* value : {"0", "-1", "abc", "10abc", "0x10", "99999999999999999999", "10000001", " 5", "5 ", "+5"}) {
+    for (const char* value :
+         {"0", "-1", "abc", "10abc", "0x10", "99999999999999999999", "10000001", " 5", "5 ", "+5"}) {
         ::setenv("VORNIK_EXIT_AFTER_FRAMES", value, 1);
         testing::internal::CaptureStderr();
         bool started = false;

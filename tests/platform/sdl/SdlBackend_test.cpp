@@ -59,7 +59,8 @@ TEST_F(SdlEvents, InputReachesTheStageTranslated) {
     std::vector<SDL_Event> events;
     events.push_back(sdl::keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
     events.push_back(sdl::keyEvent(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, KMOD_NONE));
-    events.push_back(sdl::keyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE));  // no key code: dropped
+    events.push_back(
+        sdl::keyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE));  // no key code: dropped
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -91,9 +92,9 @@ TEST_F(SdlEvents, InputReachesTheStageTranslated) {
     for (SDL_Event& ev : events) ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
 
     EXPECT_TRUE(pump());
-    EXPECT_EQ(seen, (std::vector<std::string>{"keyDown 65/65 shift", "keyUp 192/96", "mouseDown 5,6 0",
-                                              "rightMouseUp 5,6 0", "mouseWheel 5,6 2", "mouseWheel 5,6 -1",
-                                              "deactivate", "activate"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"keyDown 65/65 shift", "keyUp 192/96", "mouseDown 5,6 0", "rightMouseUp 5,6 0",
+                                        "mouseWheel 5,6 2", "mouseWheel 5,6 -1", "deactivate", "activate"}));
 
     SDL_zero(e);
     e.type = SDL_QUIT;

@@ -32,9 +32,9 @@ using vornik::debug::Console;
 
 /// The console's pictures, each a plain square of its own colour.
 inline const std::pair<const char*, uint32_t> kPictures[] = {
-    {"graphics/debug/console_debug.png", 0xFF2080FF},   {"graphics/debug/console_output.png", 0xFF20FF80},
-    {"graphics/debug/console_play.png", 0xFFFF8020},    {"graphics/debug/console_pause.png", 0xFFFFFF20},
-    {"graphics/debug/console_step.png", 0xFFFF20FF},    {"graphics/debug/console_visible.png", 0xFF80FF80},
+    {"graphics/debug/console_debug.png", 0xFF2080FF},  {"graphics/debug/console_output.png", 0xFF20FF80},
+    {"graphics/debug/console_play.png", 0xFFFF8020},   {"graphics/debug/console_pause.png", 0xFFFFFF20},
+    {"graphics/debug/console_step.png", 0xFFFF20FF},   {"graphics/debug/console_visible.png", 0xFF80FF80},
     {"graphics/debug/console_hidden.png", 0xFF808080},
 };
 
@@ -136,8 +136,7 @@ protected:
 
     /// An entity at game pixels (x, y) with a w × h hit box from its origin,
     /// drawn as a box of that colour; it joins the scene at the next frame.
-    std::shared_ptr<vornik::Entity> add(double x, double y, int w, int h, int layer = 0,
-                                        uint32_t argb = 0xFFC04040) {
+    std::shared_ptr<vornik::Entity> add(double x, double y, int w, int h, int layer = 0, uint32_t argb = 0xFFC04040) {
         auto e = std::make_shared<vornik::Entity>(x, y, std::make_shared<testsupport::BoxGraphic>(w, h, argb));
         e->setHitbox(w, h);
         e->set_layer(layer);

@@ -21,8 +21,12 @@ public:
 };
 
 /// Whether the pixel is mostly of one channel (the overlay's lines are anti-aliased over the dimmed game).
-bool reddish(uint32_t p) { return ((p >> 16) & 0xFF) > 2 * ((p >> 8) & 0xFF) + 40 && ((p >> 16) & 0xFF) > 2 * (p & 0xFF) + 40; }
-bool greenish(uint32_t p) { return ((p >> 8) & 0xFF) > 2 * ((p >> 16) & 0xFF) + 40 && ((p >> 8) & 0xFF) > 2 * (p & 0xFF) + 40; }
+bool reddish(uint32_t p) {
+    return ((p >> 16) & 0xFF) > 2 * ((p >> 8) & 0xFF) + 40 && ((p >> 16) & 0xFF) > 2 * (p & 0xFF) + 40;
+}
+bool greenish(uint32_t p) {
+    return ((p >> 8) & 0xFF) > 2 * ((p >> 16) & 0xFF) + 40 && ((p >> 8) & 0xFF) > 2 * (p & 0xFF) + 40;
+}
 bool bluish(uint32_t p) { return (p & 0xFF) > 2 * ((p >> 16) & 0xFF) + 40 && (p & 0xFF) > 2 * ((p >> 8) & 0xFF) + 40; }
 bool whitish(uint32_t p) { return ((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) > 0x80 && (p & 0xFF) > 0x80; }
 
@@ -175,8 +179,8 @@ TEST_F(ConsoleTest, LayerCountsKeepEmptiedLayers) {
 
 TEST_F(ConsoleTest, TheScreenListHoldsTheEntitiesWhoseBoxesShowInVisibleLayers) {
     auto ringed = add(100, 100, 0, 0);  // a pixel mask never meets a rectangle, yet it shows
-    ringed->set_mask(std::make_shared<vornik::masks::Pixelmask>(
-        std::make_shared<platform::BitmapData>(8, 8, true, 0xFFFFFFFF)));
+    ringed->set_mask(
+        std::make_shared<vornik::masks::Pixelmask>(std::make_shared<platform::BitmapData>(8, 8, true, 0xFFFFFFFF)));
     auto edge = add(352, 352, 4, 4);  // touching the view's corner
     add(-20, 10, 10, 10);             // beside the view
     auto hidden = add(10, 10, 4, 4, 7);
@@ -206,7 +210,7 @@ TEST_F(ConsoleTest, OverlayOutlinesBoxesMasksAndOrigins) {
     EXPECT_TRUE(bluish(w.getPixel32(400, 104))) << std::hex << w.getPixel32(400, 104);    // masked's mask
     EXPECT_TRUE(greenish(w.getPixel32(297, 100))) << std::hex << w.getPixel32(297, 100);  // point's origin
     EXPECT_FALSE(reddish(w.getPixel32(300, 110))) << std::hex << w.getPixel32(300, 110);
-    EXPECT_TRUE(whitish(w.getPixel32(100, 210))) << std::hex << w.getPixel32(100, 210);   // chosen, selected
+    EXPECT_TRUE(whitish(w.getPixel32(100, 210))) << std::hex << w.getPixel32(100, 210);  // chosen, selected
 
     c.set_debugDraw(false);
     frame();

@@ -133,8 +133,8 @@ TEST_F(ConsoleTest, BackgroundIsTheDimmedWindowWithTheLogoInvertedInTheMiddle) {
     ASSERT_EQ(back.width(), 704);
     ASSERT_EQ(back.height(), 704);
     // White multiplied by the logo, inverted, at half alpha.
-    EXPECT_EQ(back.getPixel32(0, 0), 0x7F000000u);         // white field
-    EXPECT_EQ(back.getPixel32(352, 352), 0x7FFFFF00u);     // blue logo centre
+    EXPECT_EQ(back.getPixel32(0, 0), 0x7F000000u);                // white field
+    EXPECT_EQ(back.getPixel32(352, 352), 0x7FFFFF00u);            // blue logo centre
     EXPECT_EQ(back.getPixel32(224 + 10, 224 + 10), 0x7F000000u);  // white logo edge
 
     // A new window size: a new background of that size, the old pixels released.

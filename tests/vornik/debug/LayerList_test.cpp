@@ -110,7 +110,7 @@ TEST_F(LayerListTest, ClickingALayerHidesItsPixelsAndItsEntities) {
     EXPECT_EQ(rgb(app->window().getPixel32(240, 240)), 0x1A1A1Au) << "only the stage colour, dimmed";
     EXPECT_EQ(c.SCREEN_LIST.size(), 1u);
     EXPECT_FALSE(c._selecting);  // the press on the list started no selection
-    c.stepFrame();  // a rebuild: the entry still shows the layer hidden
+    c.stepFrame();               // a rebuild: the entry still shows the layer hidden
     EXPECT_FALSE(c._layerList->_labels.at(3)->get_display());
 
     click(entry(1));

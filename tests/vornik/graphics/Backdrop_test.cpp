@@ -58,15 +58,16 @@ TEST_F(BackdropTest, HoldsExactlyWhatTheCanvasTexturedFillDraws) {
     auto odd = std::make_shared<platform::BitmapData>(23, 5, true, 0);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 23; ++x)
-            odd->setPixel32(x, y, uint32_t(x * 11) << 24 | uint32_t(x * 7 + y * 40) << 16 | uint32_t(y * 50) << 8 | 0x5Au);
+            odd->setPixel32(x, y,
+                            uint32_t(x * 11) << 24 | uint32_t(x * 7 + y * 40) << 16 | uint32_t(y * 50) << 8 | 0x5Au);
     struct Case {
         std::shared_ptr<platform::BitmapData> texture;
         int screenWidth, screenHeight;
         bool repeatX, repeatY;
     };
-    for (const Case& c : {Case{texture(), 352, 352, true, true}, Case{odd, 352, 352, true, true},
-                          Case{odd, 352, 352, false, true}, Case{odd, 352, 352, true, false},
-                          Case{odd, 3990, 9, true, true}}) {
+    for (const Case& c :
+         {Case{texture(), 352, 352, true, true}, Case{odd, 352, 352, true, true}, Case{odd, 352, 352, false, true},
+          Case{odd, 352, 352, true, false}, Case{odd, 3990, 9, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.texture->width() << " " << c.screenWidth << " " << c.repeatX << c.repeatY);
         VNK::width = c.screenWidth;
         VNK::height = c.screenHeight;
@@ -89,8 +90,8 @@ TEST_F(BackdropTest, CoversTheScreenWithTheWrappedTextureAtAnyCamera) {
     Backdrop b(texture());
     b.set_x(70);
     platform::BitmapData screen(352, 352, true, 0);
-    for (const platform::Point camera : {platform::Point(0, 0), platform::Point(0, 17), platform::Point(-5, 3),
-                                         platform::Point(1000, -999)}) {
+    for (const platform::Point camera :
+         {platform::Point(0, 0), platform::Point(0, 17), platform::Point(-5, 3), platform::Point(1000, -999)}) {
         screen.fillRect(screen.rect(), 0);
         b.render(screen, platform::Point(0, 0), camera);
         if (camera.x == 0) {
@@ -115,8 +116,8 @@ TEST_F(BackdropTest, WrapsOnlyTheRepeatingDirectionsAndHonoursScroll) {
         int drawnAt;  // screen column of texture column 0
     };
     const Case cases[] = {
-        {70, true, 1, 0, -58}, {-70, true, 1, 0, -6}, {0, true, 1, 0, 0}, {64, true, 1, 0, 0},
-        {0, true, 0.5, 100, -50}, {20, false, 1, 0, 20},
+        {70, true, 1, 0, -58}, {-70, true, 1, 0, -6},    {0, true, 1, 0, 0},
+        {64, true, 1, 0, 0},   {0, true, 0.5, 100, -50}, {20, false, 1, 0, 20},
     };
     for (const Case& c : cases) {
         Backdrop b(texture(), c.repeatX, false);
@@ -135,7 +136,8 @@ TEST_F(BackdropTest, WrapsOnlyTheRepeatingDirectionsAndHonoursScroll) {
 }
 
 TEST_F(BackdropTest, MissingTextureIsAClearErrorNamingTheAssetAndWhy) {
-    EXPECT_EQ(thrownMessage([] { Backdrop b(std::shared_ptr<platform::BitmapData>{}); }), "Backdrop texture is missing.");
+    EXPECT_EQ(thrownMessage([] { Backdrop b(std::shared_ptr<platform::BitmapData>{}); }),
+              "Backdrop texture is missing.");
     EXPECT_EQ(thrownMessage([] { Backdrop b(std::string("graphics/none.png")); }),
               "Backdrop texture is missing: graphics/none.png");
     // A picture the store has but cannot decode: the store's reason follows.

@@ -132,13 +132,15 @@ TEST(Graphiclist, HandsOnOffsetPointAndScrolledCamera) {
     EXPECT_EQ(hidden->renders, 0);
 
     int handed = 0;
-    list.renderList([&](Graphic& g, const platform::Point& p, const platform::Point&) {
-        ++handed;
-        EXPECT_NE(&g, hidden.get());
-        if (&g == rel.get()) {
-            EXPECT_EQ(p.x, 110);
-        }
-    }, point, camera);
+    list.renderList(
+        [&](Graphic& g, const platform::Point& p, const platform::Point&) {
+            ++handed;
+            EXPECT_NE(&g, hidden.get());
+            if (&g == rel.get()) {
+                EXPECT_EQ(p.x, 110);
+            }
+        },
+        point, camera);
     EXPECT_EQ(handed, 2);
 
     list.update();  // the hidden graphic is active and still updated

@@ -77,10 +77,10 @@ TEST_F(SpritemapTest, FramesAdvanceByElapsedTimeAndSkip) {
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {4, 1, 0.25, {1, 2, 3, 4}},     // one frame per update
-        {4, 2, 0.25, {2, 4, 6, 0}},     // rate 2: two per update, looping
-        {4, 0.5, 0.25, {0, 1, 1, 2}},   // half a step carries over
-        {60, 1, 0.05, {3, 6, 1, 4}},    // three frames in one update
+        {4, 1, 0.25, {1, 2, 3, 4}},    // one frame per update
+        {4, 2, 0.25, {2, 4, 6, 0}},    // rate 2: two per update, looping
+        {4, 0.5, 0.25, {0, 1, 1, 2}},  // half a step carries over
+        {60, 1, 0.05, {3, 6, 1, 4}},   // three frames in one update
     };
     for (const Case& c : cases) {
         Spritemap s(sheet, 16, 16);

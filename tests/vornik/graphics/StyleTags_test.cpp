@@ -45,10 +45,26 @@ void expectSame(const std::string& text) {
 }
 
 TEST(StyleTags, AgreeWithTheExpressionOnHandPickedTexts) {
-    for (const char* text : {"", "plain", "ab<red>cd</red>ef", "<a>x</b>", "<a>(x)</a>", "<a>x/y</a>",
-                             "<a><b>x</b></a>", "<a>x<b>y</b>z</a>", "<a>x<b>y</b></a>", "<><a>x</a>", "<a>x</>",
-                             "</>x</y>", "<a></a>", "<<a>x</a>", "<a<b>x</b>", "<a>x>y</a>", "<a>x</a>>",
-                             "<a>x</a><b>y</b>", "<a>x<b>y</b>z</a>w</c>", "<a>\nx</a>"})
+    for (const char* text : {"",
+                             "plain",
+                             "ab<red>cd</red>ef",
+                             "<a>x</b>",
+                             "<a>(x)</a>",
+                             "<a>x/y</a>",
+                             "<a><b>x</b></a>",
+                             "<a>x<b>y</b>z</a>",
+                             "<a>x<b>y</b></a>",
+                             "<><a>x</a>",
+                             "<a>x</>",
+                             "</>x</y>",
+                             "<a></a>",
+                             "<<a>x</a>",
+                             "<a<b>x</b>",
+                             "<a>x>y</a>",
+                             "<a>x</a>>",
+                             "<a>x</a><b>y</b>",
+                             "<a>x<b>y</b>z</a>w</c>",
+                             "<a>\nx</a>"})
         expectSame(text);
 }
 

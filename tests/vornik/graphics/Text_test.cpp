@@ -99,7 +99,7 @@ TEST_F(TextTest, WordWrapBreaksAtTheBoxWidthLessFour) {
     Text t = small("aaa bbb", 31, 12, {{"wordWrap", true}});
     EXPECT_EQ(t.field().get_numLines(), 2);
     EXPECT_EQ(t.get_height(), 20);  // grown to two lines
-    t.set_wordWrap(false);  // the member starts false: nothing changes
+    t.set_wordWrap(false);          // the member starts false: nothing changes
     EXPECT_EQ(t.field().get_numLines(), 2);
     t.set_wordWrap(true);
     t.set_wordWrap(false);
@@ -149,10 +149,9 @@ TEST_F(TextTest, TagMatchingFollowsThePattern) {
         const char* text;   // the stripped text
     };
     const Case cases[] = {
-        {"<b>a:b</b>", "<b>a:b</b>", "<b>a:b</b>"},      // forbidden character in the run
-        {"<b>a(b</b>", "<b>a(b</b>", "<b>a(b</b>"},
-        {"<b>ab</i>cd", "abcd", "abcd"},                  // any closing tag closes
-        {"<a>x<b>y</b>z</a>", "<a>xyz</a>", "xyz"},       // nested: outer tags stay shown
+        {"<b>a:b</b>", "<b>a:b</b>", "<b>a:b</b>"},  // forbidden character in the run
+        {"<b>a(b</b>", "<b>a(b</b>", "<b>a(b</b>"},      {"<b>ab</i>cd", "abcd", "abcd"},  // any closing tag closes
+        {"<a>x<b>y</b>z</a>", "<a>xyz</a>", "xyz"},  // nested: outer tags stay shown
         {"<q>one</q> <q>two</q>", "one two", "one two"},
     };
     for (const Case& c : cases) {
@@ -192,8 +191,8 @@ TEST_F(TextTest, RichModeTextAndLeavingIt) {
 
 TEST_F(TextTest, PropertiesByNameReachTextFieldAndFormat) {
     Text t = small("ab");
-    EXPECT_EQ(std::get<int>(t.getTextProperty("size")), 8);            // the text's own
-    EXPECT_EQ(std::get<bool>(t.getTextProperty("selectable")), false);  // the field's
+    EXPECT_EQ(std::get<int>(t.getTextProperty("size")), 8);                // the text's own
+    EXPECT_EQ(std::get<bool>(t.getTextProperty("selectable")), false);     // the field's
     EXPECT_EQ(std::get<std::string>(t.getTextProperty("align")), "left");  // own is unset: the format's
     EXPECT_TRUE(std::holds_alternative<std::monostate>(t.getTextProperty("nothing")));
 
@@ -252,8 +251,7 @@ TEST_F(TextTest, AFlippedTextShowsItsCurrentTextMirrored) {
         ASSERT_EQ(got.height(), ref.height());
         for (int y = 0; y < got.height(); ++y)
             for (int x = 0; x < got.width(); ++x)
-                ASSERT_EQ(got.getPixel32(x, y), ref.getPixel32(mirrored ? got.width() - 1 - x : x, y))
-                    << x << "," << y;
+                ASSERT_EQ(got.getPixel32(x, y), ref.getPixel32(mirrored ? got.width() - 1 - x : x, y)) << x << "," << y;
     };
     Text t = small("ab");
     t.set_flipped(true);

@@ -149,9 +149,22 @@ TEST_F(TilemapTest, ReadValueIsStoredAsReadAndDrawnWrapped) {
 TEST_F(TilemapTest, IntegerReader) {
     using vornik::utils::parseInt;
     const std::pair<const char*, int> cases[] = {
-        {"42", 42}, {" 7", 7}, {"7 ", 7}, {"\t-12x", -12}, {"+5", 5}, {"x", 0}, {"", 0}, {"-", 0},
-        {"0x10", 16}, {"0XfF", 255}, {"0x", 0}, {"0xFFFFFFFF", -1}, {" 0x10", 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}, {"12\r", 12},
+        {"42", 42},
+        {" 7", 7},
+        {"7 ", 7},
+        {"\t-12x", -12},
+        {"+5", 5},
+        {"x", 0},
+        {"", 0},
+        {"-", 0},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"0x", 0},
+        {"0xFFFFFFFF", -1},
+        {" 0x10", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"12\r", 12},
     };
     for (auto [text, value] : cases) EXPECT_EQ(parseInt(text), value) << '"' << text << '"';
 }

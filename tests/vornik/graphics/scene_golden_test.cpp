@@ -167,8 +167,8 @@ std::unique_ptr<BitmapData> drawScene(std::optional<RenderMode> mode, SceneOf& b
 }  // namespace
 
 TEST(SceneGolden, EveryGraphicDrawnThroughTheEngineInEveryRenderMode) {
-    for (std::optional<RenderMode> mode : {std::optional(RenderMode::BUFFER), std::optional(RenderMode::HARDWARE),
-                                           std::optional<RenderMode>()}) {
+    for (std::optional<RenderMode> mode :
+         {std::optional(RenderMode::BUFFER), std::optional(RenderMode::HARDWARE), std::optional<RenderMode>()}) {
         SCOPED_TRACE(mode ? renderModeName(*mode) : "no render mode");
         SceneOf build;
         auto window = drawScene(mode, build);
@@ -188,9 +188,8 @@ TEST(SceneGolden, AtScaleTwoTheHardwarePathDrawsWhatTheSoftwarePathScales) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2 * W, 2 * H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    auto actual = drawScene(RenderMode::HARDWARE, hard, 2, [&](platform::DrawList& frame) {
-        platform::sdl::ListRenderer(renderer).draw(frame);
-    });
+    auto actual = drawScene(RenderMode::HARDWARE, hard, 2,
+                            [&](platform::DrawList& frame) { platform::sdl::ListRenderer(renderer).draw(frame); });
     for (int y = 0; y < 2 * H; ++y)
         for (int x = 0; x < 2 * W; ++x) {
             ASSERT_EQ(actual->getPixel32(x, y), expected->getPixel32(x, y)) << x << "," << y;

@@ -142,9 +142,12 @@ TEST_F(CircleTest, SlopedCellsCollideOnlyWhereTheCircleTouchesTheirSolidPart) {
              Case{TileType::BottomLeft, 0, 0, 11, 5, true},    // in the empty part, reaching the line
              Case{TileType::BottomLeft, 0, 0, 14, 2, false},
              // a flat floor 8 pixels down
-             Case{TileType::BelowSlope, 0, 0.5, 8, 3, true}, Case{TileType::BelowSlope, 0, 0.5, 8, 2.9, false},
-             Case{TileType::AboveSlope, 0, 0.5, 8, 13, true}, Case{TileType::AboveSlope, 0, 0.5, 8, 13.1, false},
-             Case{TileType::Solid, 0, 0, -5, 8, true}, Case{TileType::Solid, 0, 0, -5.1, 8, false},
+             Case{TileType::BelowSlope, 0, 0.5, 8, 3, true},
+             Case{TileType::BelowSlope, 0, 0.5, 8, 2.9, false},
+             Case{TileType::AboveSlope, 0, 0.5, 8, 13, true},
+             Case{TileType::AboveSlope, 0, 0.5, 8, 13.1, false},
+             Case{TileType::Solid, 0, 0, -5, 8, true},
+             Case{TileType::Solid, 0, 0, -5.1, 8, false},
              Case{TileType::Empty, 0, 0, 8, 8, false},
          }) {
         grid->setTile(1, 1, c.type, c.slope, c.yOffset);

@@ -72,9 +72,8 @@ TEST_F(GridTest, TextAndArrays) {
         const char* text;
         bool solid;
     };
-    for (const Case& c : {Case{"08", true}, Case{"0x10", true}, Case{"7abc", true}, Case{" +3", true},
-                          Case{"0", false}, Case{"-1", false}, Case{"x", false}, Case{"true", false},
-                          Case{"0x", false}}) {
+    for (const Case& c : {Case{"08", true}, Case{"0x10", true}, Case{"7abc", true}, Case{" +3", true}, Case{"0", false},
+                          Case{"-1", false}, Case{"x", false}, Case{"true", false}, Case{"0x", false}}) {
         Grid one(16, 16, 16, 16);
         one.setTileXY(0, 0, !c.solid);
         one.loadFromString(c.text);
@@ -152,7 +151,8 @@ TEST_F(GridTest, AGridInAListKeepsItsOwnPlace) {
     // The list's bounds start at the box at -20; the grid still stands at its own offset, 0.
     auto grid = std::make_shared<Grid>(32, 16, 16, 16);
     grid->setTileXY(1, 0);
-    auto list = std::make_shared<Masklist>(std::vector<std::shared_ptr<Hitbox>>{std::make_shared<Hitbox>(4, 4, -20, 0), grid});
+    auto list =
+        std::make_shared<Masklist>(std::vector<std::shared_ptr<Hitbox>>{std::make_shared<Hitbox>(4, 4, -20, 0), grid});
     auto e = holding(list, 100, 0);
     EXPECT_EQ(e->originX, 20);
     Entity plain(117, 2);
@@ -242,11 +242,11 @@ TEST_F(GridTest, DebugDrawShowsSolidCellsAndTheirEdges) {
     auto e = holding(grid, 5.5, 5.5);  // lines on pixel centres
     auto drawn = debugDrawn(*grid, 40, 40);
     auto blue = [&](int x, int y) { return drawn->getPixel32(x, y) == 0xFF0000FFu; };
-    EXPECT_TRUE(blue(25, 10));            // right side of (1, 0), next to the empty (2, 0)
-    EXPECT_TRUE(blue(10, 15));            // bottom of (0, 0), over the empty (0, 1)
-    EXPECT_FALSE(blue(5, 10));            // the grid's outer border is never blue
-    EXPECT_FALSE(blue(15, 10));           // between two solid cells
-    EXPECT_TRUE(inked(*drawn, 15, 10));   // ... the faint outline only
+    EXPECT_TRUE(blue(25, 10));           // right side of (1, 0), next to the empty (2, 0)
+    EXPECT_TRUE(blue(10, 15));           // bottom of (0, 0), over the empty (0, 1)
+    EXPECT_FALSE(blue(5, 10));           // the grid's outer border is never blue
+    EXPECT_FALSE(blue(15, 10));          // between two solid cells
+    EXPECT_TRUE(inked(*drawn, 15, 10));  // ... the faint outline only
     EXPECT_TRUE(inked(*drawn, 10, 5));
     EXPECT_FALSE(inked(*drawn, 10, 10));  // inside (0, 0)
     EXPECT_FALSE(inked(*drawn, 30, 10));  // the empty (2, 0)

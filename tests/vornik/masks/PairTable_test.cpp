@@ -20,8 +20,8 @@ using namespace vornik::masks;
 namespace {
 
 enum Kind { PLAIN, HITBOX, GRID, SLOPED_GRID, CIRCLE, POLYGON, PIXELMASK, MASKLIST, KINDS };
-const char* const kNames[KINDS] = {"plain", "hitbox", "grid", "sloped grid", "circle", "polygon", "pixel mask",
-                                   "mask list"};
+const char* const kNames[KINDS] = {"plain",  "hitbox",  "grid",       "sloped grid",
+                                   "circle", "polygon", "pixel mask", "mask list"};
 
 /// How a pair meets: never (no test, or pixel masks against boxes), only
 /// when overlapping (strict), or also when touching (contact).
@@ -30,14 +30,14 @@ enum Rule { NEVER, STRICT, CONTACT };
 // The upper triangle, row by row; the table is symmetric.
 const Rule kRules[KINDS][KINDS] = {
     //            plain    hitbox   grid     sloped   circle   polygon  pixel   list
-    /* plain */  {STRICT, STRICT, STRICT, STRICT, CONTACT, CONTACT, NEVER, STRICT},
+    /* plain */ {STRICT, STRICT, STRICT, STRICT, CONTACT, CONTACT, NEVER, STRICT},
     /* hitbox */ {STRICT, STRICT, STRICT, STRICT, CONTACT, CONTACT, NEVER, STRICT},
-    /* grid */   {STRICT, STRICT, STRICT, NEVER, CONTACT, CONTACT, NEVER, STRICT},
+    /* grid */ {STRICT, STRICT, STRICT, NEVER, CONTACT, CONTACT, NEVER, STRICT},
     /* sloped */ {STRICT, STRICT, NEVER, NEVER, CONTACT, NEVER, NEVER, STRICT},
     /* circle */ {CONTACT, CONTACT, CONTACT, CONTACT, STRICT, CONTACT, NEVER, CONTACT},
-    /* polygon */{CONTACT, CONTACT, CONTACT, NEVER, CONTACT, CONTACT, NEVER, CONTACT},
-    /* pixel */  {NEVER, NEVER, NEVER, NEVER, NEVER, NEVER, STRICT, NEVER},
-    /* list */   {STRICT, STRICT, STRICT, STRICT, CONTACT, CONTACT, NEVER, STRICT},
+    /* polygon */ {CONTACT, CONTACT, CONTACT, NEVER, CONTACT, CONTACT, NEVER, CONTACT},
+    /* pixel */ {NEVER, NEVER, NEVER, NEVER, NEVER, NEVER, STRICT, NEVER},
+    /* list */ {STRICT, STRICT, STRICT, STRICT, CONTACT, CONTACT, NEVER, STRICT},
 };
 
 /// An entity at (x, 0) holding a shape of the kind over (0, 0)-(10, 10), and the mask that stands for it.
@@ -89,11 +89,14 @@ TEST(PairTable, EveryOrderedPairOverlappingTouchingAndApart) {
     for (int a = 0; a < KINDS; ++a)
         for (int b = 0; b < KINDS; ++b) {
             const Rule rule = a <= b ? kRules[a][b] : kRules[b][a];
-            for (const Placement& p : {Placement{"overlapping", 5}, Placement{"touching", 10}, Placement{"apart", 20}}) {
+            for (const Placement& p :
+                 {Placement{"overlapping", 5}, Placement{"touching", 10}, Placement{"apart", 20}}) {
                 const bool expected = rule == CONTACT ? p.x <= 10 : rule == STRICT && p.x < 10;
                 Shape first = make(Kind(a), 0), second = make(Kind(b), p.x);
-                EXPECT_EQ(first.mask->collide(*second.mask), expected) << kNames[a] << " / " << kNames[b] << ", " << p.name;
-                EXPECT_EQ(second.mask->collide(*first.mask), expected) << kNames[b] << " / " << kNames[a] << ", " << p.name;
+                EXPECT_EQ(first.mask->collide(*second.mask), expected)
+                    << kNames[a] << " / " << kNames[b] << ", " << p.name;
+                EXPECT_EQ(second.mask->collide(*first.mask), expected)
+                    << kNames[b] << " / " << kNames[a] << ", " << p.name;
             }
         }
     platform::Lib::setTraceHandler(previous);

@@ -83,7 +83,8 @@ TEST_F(PolygonTest, BoundsBecomeTheEntitysHitBox) {
     // a polygon in a list gives the list its own bounds
     auto inList = square(4);
     inList->set_x(-3);
-    auto list = std::make_shared<Masklist>(std::vector<std::shared_ptr<Hitbox>>{inList, std::make_shared<Hitbox>(2, 2, 10, 10)});
+    auto list = std::make_shared<Masklist>(
+        std::vector<std::shared_ptr<Hitbox>>{inList, std::make_shared<Hitbox>(2, 2, 10, 10)});
     auto el = holding(list);
     EXPECT_EQ(list->get_x(), -3);
     EXPECT_EQ(list->get_width(), 15);
@@ -222,7 +223,7 @@ TEST_F(PolygonTest, PictureAndDebugDrawing) {
     auto drawn = debugDrawn(*shape, 30, 30);
     EXPECT_EQ(drawn->getPixel32(10, 10) & 0xFFFFFF, 0x0000FFu);  // filled blue
     EXPECT_NEAR(drawn->getPixel32(10, 10) >> 24, 0.3 * 255, 1);  // at alpha 0.3
-    EXPECT_TRUE(inked(*drawn, 6, 5));                             // the circle at the origin, (5, 5)
+    EXPECT_TRUE(inked(*drawn, 6, 5));                            // the circle at the origin, (5, 5)
     EXPECT_FALSE(inked(*drawn, 20, 20));
 }
 

@@ -85,17 +85,24 @@ TEST_F(SlopedGridTest, PointsInSlopedCells) {
         bool hit;
     };
     for (const Case& c : {
-             Case{TileType::TopLeft, 0, 0, 2, 2, true}, Case{TileType::TopLeft, 0, 0, 14, 14, false},
+             Case{TileType::TopLeft, 0, 0, 2, 2, true},
+             Case{TileType::TopLeft, 0, 0, 14, 14, false},
              Case{TileType::TopLeft, 0, 0, 8, 8, true},  // on the line
-             Case{TileType::BottomLeft, 0, 0, 2, 14, true}, Case{TileType::BottomLeft, 0, 0, 8, 8, false},
-             Case{TileType::Solid, 0, 0, 15.9, 15.9, true}, Case{TileType::Empty, 0, 0, 8, 8, false},
+             Case{TileType::BottomLeft, 0, 0, 2, 14, true},
+             Case{TileType::BottomLeft, 0, 0, 8, 8, false},
+             Case{TileType::Solid, 0, 0, 15.9, 15.9, true},
+             Case{TileType::Empty, 0, 0, 8, 8, false},
              // a flat slope is a horizontal line at its offset
-             Case{TileType::AboveSlope, 0, 0.5, 3, 8, true}, Case{TileType::AboveSlope, 0, 0.5, 3, 8.1, false},
-             Case{TileType::AboveSlope, 0, 0.5, 15, 2, true}, Case{TileType::BelowSlope, 0, 0.5, 3, 8, false},
-             Case{TileType::BelowSlope, 0, 0.5, 3, 8.1, true}, Case{TileType::BelowSlope, 0, 0, 3, 0.5, true},
+             Case{TileType::AboveSlope, 0, 0.5, 3, 8, true},
+             Case{TileType::AboveSlope, 0, 0.5, 3, 8.1, false},
+             Case{TileType::AboveSlope, 0, 0.5, 15, 2, true},
+             Case{TileType::BelowSlope, 0, 0.5, 3, 8, false},
+             Case{TileType::BelowSlope, 0, 0.5, 3, 8.1, true},
+             Case{TileType::BelowSlope, 0, 0, 3, 0.5, true},
              Case{TileType::AboveSlope, 0, 0, 3, 0.5, false},
              // slope 0.5 from 4 pixels down
-             Case{TileType::AboveSlope, 0.5, 0.25, 8, 7.9, true}, Case{TileType::AboveSlope, 0.5, 0.25, 8, 8.1, false},
+             Case{TileType::AboveSlope, 0.5, 0.25, 8, 7.9, true},
+             Case{TileType::AboveSlope, 0.5, 0.25, 8, 8.1, false},
          }) {
         g->setTile(1, 0, c.type, c.slope, c.yOffset);
         EXPECT_EQ(g->collidePoint(116 + c.px, 50 + c.py), c.hit)
@@ -146,8 +153,8 @@ TEST_F(SlopedGridTest, BoxesTestTheCornerFacingTheSlope) {
 TEST_F(SlopedGridTest, ASlopedGridInAListKeepsItsOwnPlace) {
     auto g = std::make_shared<SlopedGrid>(32, 16, 16, 16);
     g->setTile(1, 0);
-    auto list = std::make_shared<Masklist>(
-        std::vector<std::shared_ptr<Hitbox>>{std::make_shared<Hitbox>(4, 4, -20, 0), g});
+    auto list =
+        std::make_shared<Masklist>(std::vector<std::shared_ptr<Hitbox>>{std::make_shared<Hitbox>(4, 4, -20, 0), g});
     auto e = holding(list, 100, 0);
     Entity plain(117, 2);
     plain.setHitbox(4, 4);
@@ -178,19 +185,19 @@ TEST_F(SlopedGridTest, DebugDrawLinesAndFlatSlopes) {
     VNK::height = 32;
     auto g = std::make_shared<SlopedGrid>(64, 32, 16, 16);
     g->setTile(0, 0, TileType::TopRight);
-    g->setTile(1, 0, TileType::AboveSlope, 0, 0.5);    // flat, across the middle
-    g->setTile(2, 0, TileType::BelowSlope, 0, -0.5);   // flat, above the cell: no line
-    g->setTile(3, 0, TileType::AboveSlope, 0.5, 0.75); // leaves through the bottom
+    g->setTile(1, 0, TileType::AboveSlope, 0, 0.5);     // flat, across the middle
+    g->setTile(2, 0, TileType::BelowSlope, 0, -0.5);    // flat, above the cell: no line
+    g->setTile(3, 0, TileType::AboveSlope, 0.5, 0.75);  // leaves through the bottom
     g->setTile(3, 1, TileType::Solid);
     auto e = holding(g, 0.5, 0.5);  // lines on pixel centres
     auto drawn = debugDrawn(*g, 64, 32);
     auto blue = [&](int x, int y) { return (drawn->getPixel32(x, y) & 0xFFFFFF) == 0x0000FF; };
-    EXPECT_TRUE(blue(8, 8));    // the diagonal of (0, 0)
-    EXPECT_TRUE(blue(20, 8));   // the flat line of (1, 0)
+    EXPECT_TRUE(blue(8, 8));   // the diagonal of (0, 0)
+    EXPECT_TRUE(blue(20, 8));  // the flat line of (1, 0)
     EXPECT_TRUE(blue(30, 8));
     for (int x = 33; x < 48; ++x)
         for (int y = 0; y < 16; ++y) ASSERT_FALSE(inked(*drawn, x, y)) << x << "," << y;
-    EXPECT_TRUE(blue(50, 13));  // (3, 0): from (48, 12) down to (56, 16)
+    EXPECT_TRUE(blue(50, 13));           // (3, 0): from (48, 12) down to (56, 16)
     EXPECT_TRUE(inked(*drawn, 60, 16));  // the side where the line meets the solid cell below
 }
 

@@ -29,8 +29,8 @@ class EditorFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         VNK::renderMode = vornik::RenderMode::BUFFER;
-        platform::Assets::registerLibrary(
-            "tmx-editor", std::make_shared<platform::DirectoryAssetLibrary>(VORNIK_SOURCE_DIR "/tests/vornik/tmx/editor"));
+        platform::Assets::registerLibrary("tmx-editor", std::make_shared<platform::DirectoryAssetLibrary>(
+                                                            VORNIK_SOURCE_DIR "/tests/vornik/tmx/editor"));
     }
     void TearDown() override { platform::Assets::unregisterLibrary("tmx-editor"); }
 

@@ -24,8 +24,8 @@ class TmxEntityHardware : public atlastest::AtlasTest {
 protected:
     void SetUp() override {
         AtlasTest::SetUp();
-        platform::Assets::registerLibrary(
-            "tmx-editor", std::make_shared<platform::DirectoryAssetLibrary>(VORNIK_SOURCE_DIR "/tests/vornik/tmx/editor"));
+        platform::Assets::registerLibrary("tmx-editor", std::make_shared<platform::DirectoryAssetLibrary>(
+                                                            VORNIK_SOURCE_DIR "/tests/vornik/tmx/editor"));
         VNK::screen = std::make_unique<vornik::Screen>();
     }
     void TearDown() override {
@@ -52,7 +52,8 @@ TEST_F(TmxEntityHardware, TheArenaLooksTheSameInBothModes) {
     hard->get_graphic()->renderAtlas(0, Point(), Point());
     const BitmapData& actual = frame(map.fullWidth, map.fullHeight).rasterize();
     for (int y = 0; y < map.fullHeight; ++y)
-        for (int x = 0; x < map.fullWidth; ++x) ASSERT_EQ(actual.getPixel32(x, y), expected.getPixel32(x, y)) << x << "," << y;
+        for (int x = 0; x < map.fullWidth; ++x)
+            ASSERT_EQ(actual.getPixel32(x, y), expected.getPixel32(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ using testsupport::thrownMessage;
 using vornik::VNK;
 using vornik::graphics::Graphiclist;
 using vornik::graphics::Tilemap;
-using vornik::tmx::MapData;
 using vornik::masks::Grid;
 using vornik::masks::SlopedGrid;
 using vornik::masks::TileType;
+using vornik::tmx::MapData;
 using vornik::tmx::TmxEntity;
 using vornik::tmx::TmxVec4;
 
@@ -41,8 +41,9 @@ std::shared_ptr<BitmapData> tileSet(int columns, int rows, int margin = 0, int s
     auto set = std::make_shared<BitmapData>(2 * margin + columns * 16 + (columns - 1) * spacing,
                                             2 * margin + rows * 16 + (rows - 1) * spacing, true, 0xFFFF00FF);
     for (int i = 0; i < columns * rows; ++i)
-        set->fillRect(Rectangle(margin + (i % columns) * (16 + spacing), margin + (i / columns) * (16 + spacing), 16, 16),
-                      tileColor(i));
+        set->fillRect(
+            Rectangle(margin + (i % columns) * (16 + spacing), margin + (i / columns) * (16 + spacing), 16, 16),
+            tileColor(i));
     return set;
 }
 
@@ -139,7 +140,8 @@ TEST_F(TmxEntityTest, LoadGraphicFailures) {
     EXPECT_EQ(thrownMessage([&] { e->loadGraphic("small.png", {"ground"}); }),
               "TmxEntity - the tile-set picture \"small.png\" (20 × 15 pixels) holds no whole tile of 16 × 16 pixels");
     EXPECT_EQ(e->get_graphic(), nullptr);
-    auto huge = entityOf(R"(<map width="2000" height="2000" tilewidth="16" tileheight="16"><layer name="l" width="1" height="1"/></map>)");
+    auto huge = entityOf(
+        R"(<map width="2000" height="2000" tilewidth="16" tileheight="16"><layer name="l" width="1" height="1"/></map>)");
     EXPECT_EQ(thrownMessage([&] { huge->loadGraphic("tiles.png", {"l"}); }),
               "TmxEntity - the map is 32000 × 32000 pixels, more than a tile map draws (67108864 pixels)");
 }

@@ -45,7 +45,8 @@ TEST(TmxLayer, EveryEncodingGivesTheSameCells) {
       AAAABAAAAAAAAAAF
       AACA
    </data>)"},
-        {"base64 with CRLF line breaks", "<data encoding=\"base64\">\r\n AQAAAAIAAAAD\r\n AAAABAAAAAAAAAAFAACA\r\n</data>"},
+        {"base64 with CRLF line breaks",
+         "<data encoding=\"base64\">\r\n AQAAAAIAAAAD\r\n AAAABAAAAAAAAAAFAACA\r\n</data>"},
         {"base64 in CDATA", "<data encoding=\"base64\"><![CDATA[AQAAAAIAAAADAAAABAAAAAAAAAAFAACA]]></data>"},
         {"base64 and zlib", R"(<data encoding="base64" compression="zlib">
    eJxjZGBgYAJiZiBmYYAAVgaGBgABTACQ
@@ -89,7 +90,8 @@ TEST(TmxLayer, AttributesAndTheirDefaults) {
 
 TEST(TmxLayer, EncodingNamesAreExact) {
     // Capital CSV is no known encoding: the cells would be tile elements, and there are none.
-    EXPECT_TRUE(tmxtest::parse(tmxtest::layerOf(R"(<data encoding="CSV">1,2,3</data>)"))->getLayer("ground")->tileGIDs.empty());
+    EXPECT_TRUE(
+        tmxtest::parse(tmxtest::layerOf(R"(<data encoding="CSV">1,2,3</data>)"))->getLayer("ground")->tileGIDs.empty());
     for (const char* compression : {"gzip", "zstd", "ZLIB", ""}) {
         SCOPED_TRACE(compression);
         const std::string doc = tmxtest::layerOf(std::string(R"(<data encoding="base64" compression=")") + compression +
@@ -116,7 +118,9 @@ TEST(TmxLayer, Base64ToByteArray) {
 
     const std::pair<const char*, const char*> broken[] = {
         {"AQ#AAA==", "TmxLayer - invalid base64 character '#' at position 2"},
-        {"AQAA\x01" "AAA", "TmxLayer - invalid base64 character byte 0x01 at position 4"},
+        {"AQAA\x01"
+         "AAA",
+         "TmxLayer - invalid base64 character byte 0x01 at position 4"},
         {"AQ==AAAA", "TmxLayer - base64 text goes on after its \"=\" padding, at position 4"},
         {"A=AA", "TmxLayer - \"=\" at position 1 is not the final padding"},
         {"AQ===", "TmxLayer - \"=\" at position 4 is not the final padding"},
@@ -133,14 +137,17 @@ TEST(TmxLayer, Base64ToByteArray) {
 TEST(TmxLayer, Base64ToArray) {
     // 24 bytes of width 3 are two rows; ids are little-endian, flag bits cleared.
     EXPECT_EQ(TmxLayer::base64ToArray("AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 3, false), CELLS);
-    EXPECT_EQ(TmxLayer::base64ToArray("AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 2, false), (TileRows{{1, 2}, {3, 4}, {0, 5}}));
+    EXPECT_EQ(TmxLayer::base64ToArray("AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 2, false),
+              (TileRows{{1, 2}, {3, 4}, {0, 5}}));
     EXPECT_EQ(TmxLayer::base64ToArray("eJxjZGBgYAJiZiBmYYAAVgaGBgABTACQ", 3, true), CELLS);
     EXPECT_EQ(TmxLayer::base64ToArray("/////w==", 1, false), (TileRows{{0x0FFFFFFF}}));
     EXPECT_TRUE(TmxLayer::base64ToArray("", 0, false).empty());
 
     const std::tuple<const char*, int, bool, const char*> broken[] = {
-        {"AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 0, false, "TmxLayer - base64 data needs a row length of at least 1, not 0"},
-        {"AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", -3, false, "TmxLayer - base64 data needs a row length of at least 1, not -3"},
+        {"AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 0, false,
+         "TmxLayer - base64 data needs a row length of at least 1, not 0"},
+        {"AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", -3, false,
+         "TmxLayer - base64 data needs a row length of at least 1, not -3"},
         {"AQAAAAIAAAADAAAABAAAAAAAAAAFAACA", 4, false,
          "TmxLayer - the data ends inside a row: 24 bytes do not make whole rows of 4 ids"},
         {"AQAAAAIA", 1, false, "TmxLayer - the data ends inside a row: 6 bytes do not make whole rows of 1 ids"},
@@ -168,13 +175,13 @@ TEST(TmxLayer, ManyShortRowsAreBoundedLikeManyCells) {
 
 TEST(TmxLayer, CsvToArray) {
     const std::pair<const char*, TileRows> cases[] = {
-        {"1,2,3,", {{1, 2, 3, 0}}},                         // a trailing comma gives a trailing 0
-        {"1,2\n   \n3,4", {{1, 2}, {0}, {3, 4}}},          // spaces alone are a row with one 0
-        {"\n1,2\n\n\n3,4\n", {{1, 2}, {3, 4}}},             // empty lines give no row
-        {"1,2\r\n\r\n3,4\r\n", {{1, 2}, {3, 4}}},           // a CRLF file reads like an LF one
-        {" 7,7 ,x,,-0", {{7, 7, 0, 0, 0}}},                 // the integer rule
-        {"0x10,0X1f,0xA0000001", {{16, 31, 1}}},            // hexadecimal, flags cleared
-        {"2147483649,3221225474,4294967295", {{1, 2, 0x0FFFFFFF}}},  // unsigned 32-bit patterns
+        {"1,2,3,", {{1, 2, 3, 0}}},                                      // a trailing comma gives a trailing 0
+        {"1,2\n   \n3,4", {{1, 2}, {0}, {3, 4}}},                        // spaces alone are a row with one 0
+        {"\n1,2\n\n\n3,4\n", {{1, 2}, {3, 4}}},                          // empty lines give no row
+        {"1,2\r\n\r\n3,4\r\n", {{1, 2}, {3, 4}}},                        // a CRLF file reads like an LF one
+        {" 7,7 ,x,,-0", {{7, 7, 0, 0, 0}}},                              // the integer rule
+        {"0x10,0X1f,0xA0000001", {{16, 31, 1}}},                         // hexadecimal, flags cleared
+        {"2147483649,3221225474,4294967295", {{1, 2, 0x0FFFFFFF}}},      // unsigned 32-bit patterns
         {"-1,99999999999,-99999999999", {{0x0FFFFFFF, 0x0FFFFFFF, 0}}},  // wrapped and saturated
     };
     for (const auto& [text, rows] : cases) {

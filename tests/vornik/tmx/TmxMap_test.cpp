@@ -85,7 +85,7 @@ TEST(TmxMap, TileSetsAnswerByGid) {
     EXPECT_EQ(map->getGidOwner(0), nullptr);
     EXPECT_EQ(map->getGidOwner(150)->name, "first");
     EXPECT_EQ(map->getGidProperty(4, "kind"), "wall");
-    EXPECT_EQ(map->getGidProperty(150, "kind"), "water");  // the first has no set for that tile
+    EXPECT_EQ(map->getGidProperty(150, "kind"), "water");     // the first has no set for that tile
     EXPECT_EQ(map->getGidProperty(4, "deep"), std::nullopt);  // the first answers, without the property
     EXPECT_EQ(map->getGidProperty(151, "kind"), std::nullopt);
 
@@ -144,7 +144,7 @@ TEST(TmxMap, ObjectGroups) {
     EXPECT_EQ(tile.shared, flipped.shared);
     EXPECT_EQ(tile.shared->resolve("solid"), "yes");
     EXPECT_EQ(tile.custom.resolve("own"), "1");
-    EXPECT_EQ(group.objects[4].gid, -1);       // an empty gid counts as none
+    EXPECT_EQ(group.objects[4].gid, -1);          // an empty gid counts as none
     EXPECT_EQ(group.objects[5].shared, nullptr);  // a tile without properties
 
     const auto& hidden = *map->getObjectGroup("hidden");

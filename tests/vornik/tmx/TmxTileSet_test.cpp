@@ -45,7 +45,7 @@ TEST(TmxTileSet, ReadsItsElement) {
     EXPECT_EQ(set.getProperties(-1), nullptr);
     EXPECT_FALSE(set.getProperties(3)->has("a"));  // a later <tile> of the same id replaces the earlier
     EXPECT_EQ(set.getPropertiesByGid(8)->resolve("z"), "new");
-    EXPECT_EQ(set.getPropertiesByGid(4), nullptr);  // below firstGID
+    EXPECT_EQ(set.getPropertiesByGid(4), nullptr);                       // below firstGID
     EXPECT_EQ(set.getPropertiesByGid(2000000005)->resolve("far"), "1");  // kept sparsely
     EXPECT_EQ(set.fromGid(8), 3);
     EXPECT_EQ(set.toGid(3), 8);
@@ -53,7 +53,8 @@ TEST(TmxTileSet, ReadsItsElement) {
 }
 
 TEST(TmxTileSet, ExternalTileSetsKeepOnlyTheirFirstGid) {
-    const TmxTileSet set = tileSetOf(R"(<tileset firstgid="5" source="walls.tsx" tilewidth="16"><tile id="1"/></tileset>)");
+    const TmxTileSet set =
+        tileSetOf(R"(<tileset firstgid="5" source="walls.tsx" tilewidth="16"><tile id="1"/></tileset>)");
     EXPECT_EQ(set.firstGID, 5);
     EXPECT_EQ(set.name, "");
     EXPECT_EQ(set.tileWidth, 0);
@@ -82,8 +83,8 @@ TEST(TmxTileSet, APictureCountsItsTiles) {
     EXPECT_EQ(set.getRect(3).y, 0);
 
     // Margin and spacing take their place in the picture: 1 + 4 × 16 + 3 × 2 + 1 = 72 pixels hold 4 columns.
-    TmxTileSet spaced =
-        tileSetOf(R"(<tileset name="s" tilewidth="16" tileheight="16" spacing="2" margin="1"><image source="s.png"/></tileset>)");
+    TmxTileSet spaced = tileSetOf(
+        R"(<tileset name="s" tilewidth="16" tileheight="16" spacing="2" margin="1"><image source="s.png"/></tileset>)");
     spaced.set_image(std::make_shared<BitmapData>(72, 71));
     EXPECT_EQ(spaced.numCols, 4);
     EXPECT_EQ(spaced.numRows, 3);

@@ -99,8 +99,8 @@ TEST_F(DrawTest, CirclesAreMidpointOutlines) {
 
     target->fillRect(target->rect(), 0);
     Draw::circle(5, 5, 2, 0xFF0000);
-    EXPECT_EQ(drawn(*target), (Pixels{{5, 3}, {5, 7}, {3, 5}, {7, 5}, {4, 3}, {6, 3}, {4, 7}, {6, 7}, {3, 4},
-                                      {7, 4}, {3, 6}, {7, 6}}));
+    EXPECT_EQ(drawn(*target),
+              (Pixels{{5, 3}, {5, 7}, {3, 5}, {7, 5}, {4, 3}, {6, 3}, {4, 7}, {6, 7}, {3, 4}, {7, 4}, {3, 6}, {7, 6}}));
     EXPECT_EQ(target->getPixel32(5, 3), 0xFFFF0000u);
 
     // Far-away shapes stay in bounds.
@@ -230,7 +230,7 @@ TEST_F(DrawTest, HardwareModeDrawsOnAnOverlay) {
     VNK::stage = stage.get();
     VNK::renderMode = RenderMode::HARDWARE;
     Draw::init();
-    Draw::init();  // a second engine replaces the overlay
+    Draw::init();                        // a second engine replaces the overlay
     EXPECT_EQ(stage->numChildren(), 2);  // the root and one overlay
     VNK::camera->setTo(1, 0);
     Draw::resetTarget();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "InputFixtures.h"
 #include "platform/Display.h"
 #include "platform/Lib.h"
-#include "InputFixtures.h"
 #include "vornik/VNK.h"
 
 using namespace vornik;
@@ -114,14 +114,25 @@ TEST_F(InputTest, CorrectionTableRewritesNativeCodes) {
         unsigned charCode, keyCode;
         int code;
     } rows[] = {
-        {0, 64, Key::INSERT},        {0, 68, Key::LEFT},          {0, 73, Key::PAGE_UP},
-        {0, 266, Key::DELETE},       {123, 222, Key::LEFT_SQUARE_BRACKET},
-        {126, 233, Key::TILDE},      {0, 80, Key::F1},             {0, 90, Key::F11},
-        {48, 224, Key::DIGIT_0},     {53, 40, Key::DIGIT_5},       {48, 64, Key::NUMPAD_0},
-        {57, 73, Key::NUMPAD_9},     {46, 266, Key::NUMPAD_DECIMAL}, {44, 266, Key::NUMPAD_DECIMAL},
+        {0, 64, Key::INSERT},
+        {0, 68, Key::LEFT},
+        {0, 73, Key::PAGE_UP},
+        {0, 266, Key::DELETE},
+        {123, 222, Key::LEFT_SQUARE_BRACKET},
+        {126, 233, Key::TILDE},
+        {0, 80, Key::F1},
+        {0, 90, Key::F11},
+        {48, 224, Key::DIGIT_0},
+        {53, 40, Key::DIGIT_5},
+        {48, 64, Key::NUMPAD_0},
+        {57, 73, Key::NUMPAD_9},
+        {46, 266, Key::NUMPAD_DECIMAL},
+        {44, 266, Key::NUMPAD_DECIMAL},
         {47, 267, Key::NUMPAD_DIVIDE},
         // No row: the reported code stays.
-        {0, 123, Key::F12},          {13, 108, Key::NUMPAD_ENTER}, {97, 65, Key::A},
+        {0, 123, Key::F12},
+        {13, 108, Key::NUMPAD_ENTER},
+        {97, 65, Key::A},
         {0, 37, Key::LEFT},
     };
     for (const auto& r : rows) {
@@ -155,8 +166,8 @@ TEST_F(InputTest, KeyStringKeepsTheLastTypedCharacters) {
         int code;
         const char* typed;
     } cases[] = {
-        {false, false, Key::A, "a"}, {true, false, Key::A, "A"},     {false, true, Key::A, "A"},
-        {true, true, Key::A, "a"},   {true, false, Key::DIGIT_7, "7"}, {false, true, Key::SPACE, " "},
+        {false, false, Key::A, "a"},   {true, false, Key::A, "A"},       {false, true, Key::A, "A"},
+        {true, true, Key::A, "a"},     {true, false, Key::DIGIT_7, "7"}, {false, true, Key::SPACE, " "},
         {true, false, Key::ENTER, ""}, {false, false, Key::TILDE, ""},
     };
     for (const auto& c : cases) {

@@ -21,8 +21,8 @@ Atlas::Atlas(const AtlasDataType& source) : _data(required(source)) {}
 
 void Atlas::destroy() { _data->destroy(); }
 
-void Atlas::prepareTile(int tile, double x, double y, int layer, double scaleX, double scaleY, double angle,
-                        double red, double green, double blue, double alpha, std::optional<bool> smooth_) {
+void Atlas::prepareTile(int tile, double x, double y, int layer, double scaleX, double scaleY, double angle, double red,
+                        double green, double blue, double alpha, std::optional<bool> smooth_) {
     _data->prepareTile(tile, x, y, layer, scaleX, scaleY, angle, red, green, blue, alpha, smooth_);
 }
 

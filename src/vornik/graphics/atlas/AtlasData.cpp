@@ -118,8 +118,8 @@ void AtlasData::writeColour(double* r, double red, double green, double blue, do
     if (_flagAlpha) *r = alpha;
 }
 
-void AtlasData::prepareTile(int tile, double x, double y, int, double scaleX, double scaleY, double angle,
-                            double red, double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasData::prepareTile(int tile, double x, double y, int, double scaleX, double scaleY, double angle, double red,
+                            double green, double blue, double alpha, std::optional<bool> smooth) {
     if (_destroyed) return;
     double* r = beginRecord(smooth.value_or(Atlas::smooth));
     r[0] = x;

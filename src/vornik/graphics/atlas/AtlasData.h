@@ -119,8 +119,8 @@ private:
 
     std::string _name;
     int _layerIndex = 0;
-    int _renderFlags = platform::Tilesheet::TILE_RGB | platform::Tilesheet::TILE_ALPHA |
-                       platform::Tilesheet::TILE_TRANS_2x2;
+    int _renderFlags =
+        platform::Tilesheet::TILE_RGB | platform::Tilesheet::TILE_ALPHA | platform::Tilesheet::TILE_TRANS_2x2;
     bool _flagRGB = true;
     bool _flagAlpha = true;
     bool _destroyed = false;

@@ -34,8 +34,7 @@ std::optional<int> number(const std::string& file, const pugi::xml_node& element
     const pugi::xml_attribute a = element.attribute(name);
     if (!a) return std::nullopt;
     const std::optional<int> v = utils::tryParseInt(a.value());
-    if (!v)
-        fail(file, "region " + std::to_string(index) + " has a malformed \"" + name + "\" (\"" + a.value() + "\")");
+    if (!v) fail(file, "region " + std::to_string(index) + " has a malformed \"" + name + "\" (\"" + a.value() + "\")");
     return v;
 }
 
@@ -70,8 +69,10 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
         rect.x = required(file, element, index, "x");
         rect.y = required(file, element, index, "y");
         // A size left out repeats the previous region's; the first region must give it.
-        const std::optional<int> w = index == 0 ? required(file, element, index, "w") : number(file, element, index, "w");
-        const std::optional<int> h = index == 0 ? required(file, element, index, "h") : number(file, element, index, "h");
+        const std::optional<int> w =
+            index == 0 ? required(file, element, index, "w") : number(file, element, index, "w");
+        const std::optional<int> h =
+            index == 0 ? required(file, element, index, "h") : number(file, element, index, "h");
         if (w) rect.width = *w;
         if (h) rect.height = *h;
         auto region = atlas->defineRegion(n.value(), rect);

@@ -54,8 +54,7 @@ void MultiVarTween::record(const Reflectable* values, double duration, utils::Ea
     _target = duration;
     _ease = std::move(ease);
     if (!values)
-        throw std::runtime_error(
-            "Unsupported MultiVar properties container - use Object containing key/value pairs.");
+        throw std::runtime_error("Unsupported MultiVar properties container - use Object containing key/value pairs.");
     std::vector<std::string> names;
     values->memberNames(names);
     Reflectable* target = object();

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Allocations.h"
 #include "AtlasFixtures.h"
 #include "platform/Display.h"
+#include "support/Allocations.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
 #include "vornik/graphics/Backdrop.h"

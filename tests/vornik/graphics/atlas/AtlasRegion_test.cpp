@@ -27,9 +27,9 @@ TEST_F(AtlasRegionTest, ClipsAreCutAtTheRightAndBottomEdgesOnly) {
         Rectangle clip, expected;
     };
     const Case cases[] = {
-        {Rectangle(2, 1, 10, 10), Rectangle(6, 5, 6, 5)},    // shortened to the region
-        {Rectangle(9, 7, 4, 4), Rectangle(13, 11, 0, 0)},    // starts beyond it
-        {Rectangle(-2, -1, 3, 3), Rectangle(2, 3, 3, 3)},    // begins before the region's corner
+        {Rectangle(2, 1, 10, 10), Rectangle(6, 5, 6, 5)},  // shortened to the region
+        {Rectangle(9, 7, 4, 4), Rectangle(13, 11, 0, 0)},  // starts beyond it
+        {Rectangle(-2, -1, 3, 3), Rectangle(2, 3, 3, 3)},  // begins before the region's corner
     };
     region->rotated = true;
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ constexpr int W = 48, H = 40;
 std::shared_ptr<BitmapData> pattern(int w = 8, int h = 4) {
     auto b = std::make_shared<BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 30) << 16 | uint32_t(y * 60) << 8 | 0x40);
+        for (int x = 0; x < w; ++x)
+            b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 30) << 16 | uint32_t(y * 60) << 8 | 0x40);
     return b;
 }
 
@@ -77,7 +78,7 @@ TEST_F(RenderAtlasTest, ImagesShowTheSamePictureInBothPaths) {
         int color;
         double alpha;
     } cases[] = {
-        {0, 1, 0, 0, false, 0xFFFFFF, 1},  {0, 1, 2, 1, true, 0x80FF40, 1},   {0, 2, 3, 1, true, 0xFFFFFF, 0.5},
+        {0, 1, 0, 0, false, 0xFFFFFF, 1},  {0, 1, 2, 1, true, 0x80FF40, 1},    {0, 2, 3, 1, true, 0xFFFFFF, 0.5},
         {90, 1, 4, 2, false, 0xFF8000, 1}, {180, 2, 0, 0, false, 0xFFFFFF, 1}, {-90, 1, 1, 1, true, 0xFFFFFF, 1},
     };
     for (const auto& c : cases) {
@@ -134,8 +135,9 @@ TEST_F(RenderAtlasTest, AnImageOfARotatedRegionShowsItUpright) {
             SCOPED_TRACE(testing::Message() << "flipped " << flipped << " angle " << angle);
             expectSamePicture(
                 [&] {
-                    auto image = VNK::renderMode == RenderMode::BUFFER ? std::make_shared<Image>(upright)
-                                                                       : std::make_shared<Image>(ImageType::fromAtlasRegion(region));
+                    auto image = VNK::renderMode == RenderMode::BUFFER
+                                     ? std::make_shared<Image>(upright)
+                                     : std::make_shared<Image>(ImageType::fromAtlasRegion(region));
                     EXPECT_EQ(image->get_width(), 8);
                     if (angle != 0 && flipped && VNK::renderMode == RenderMode::BUFFER) image->scaleX = -1;
                     else image->set_flipped(flipped);
