@@ -61,16 +61,20 @@ MemberValue optionalValue(const std::optional<T>& o) {
     return MemberValue(*o);
 }
 
+/// Calls visit(name, member) on each member of a text format, in order, until one returns true.
+template <class Format, class Visit>
+bool visitFormat(Format& f, Visit&& visit) {
+    return visit("font", f.font) || visit("size", f.size) || visit("color", f.color) || visit("bold", f.bold) ||
+           visit("italic", f.italic) || visit("underline", f.underline) || visit("url", f.url) ||
+           visit("target", f.target) || visit("align", f.align) || visit("leftMargin", f.leftMargin) ||
+           visit("rightMargin", f.rightMargin) || visit("indent", f.indent) || visit("blockIndent", f.blockIndent) ||
+           visit("leading", f.leading) || visit("letterSpacing", f.letterSpacing) || visit("kerning", f.kerning) ||
+           visit("bullet", f.bullet);
+}
+
 bool formatGet(const TextFormat& f, std::string_view name, MemberValue& out) {
-#define VNK_FMT_GET(m) \
-    if (name == #m) return out = optionalValue(f.m), true;
-    VNK_FMT_GET(font)
-    VNK_FMT_GET(size) VNK_FMT_GET(color) VNK_FMT_GET(bold) VNK_FMT_GET(italic) VNK_FMT_GET(underline) VNK_FMT_GET(url)
-        VNK_FMT_GET(target) VNK_FMT_GET(align) VNK_FMT_GET(leftMargin) VNK_FMT_GET(rightMargin) VNK_FMT_GET(indent)
-            VNK_FMT_GET(blockIndent) VNK_FMT_GET(leading) VNK_FMT_GET(letterSpacing) VNK_FMT_GET(kerning)
-                VNK_FMT_GET(bullet)
-#undef VNK_FMT_GET
-                    return false;
+    return visitFormat(f,
+                       [&](std::string_view n, const auto& m) { return n == name && (out = optionalValue(m), true); });
 }
 
 bool assign(std::optional<std::string>& m, const MemberValue& v) {
@@ -95,15 +99,7 @@ bool assign(std::optional<bool>& m, const MemberValue& v) {
 }
 
 bool formatSet(TextFormat& f, std::string_view name, const MemberValue& v) {
-#define VNK_FMT_SET(m) \
-    if (name == #m) return assign(f.m, v);
-    VNK_FMT_SET(font)
-    VNK_FMT_SET(size) VNK_FMT_SET(color) VNK_FMT_SET(bold) VNK_FMT_SET(italic) VNK_FMT_SET(underline) VNK_FMT_SET(url)
-        VNK_FMT_SET(target) VNK_FMT_SET(align) VNK_FMT_SET(leftMargin) VNK_FMT_SET(rightMargin) VNK_FMT_SET(indent)
-            VNK_FMT_SET(blockIndent) VNK_FMT_SET(leading) VNK_FMT_SET(letterSpacing) VNK_FMT_SET(kerning)
-                VNK_FMT_SET(bullet)
-#undef VNK_FMT_SET
-                    return false;
+    return visitFormat(f, [&](std::string_view n, auto& m) { return n == name && assign(m, v); });
 }
 
 // Text-field members by name.
