@@ -266,6 +266,29 @@ TEST(BitmapData, DrawScaledNearestAndTranslated) {
     EXPECT_EQ(shifted.getPixel32(1, 0), 0u);
 }
 
+TEST(BitmapData, DrawDoubledIntoLargeTarget) {
+    // A window-sized 2x enlargement of an opaque picture, which is written
+    // past the cache: spans starting on either half of a doubled pixel and
+    // on unaligned target pixels.
+    BitmapData src(331, 300, false);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 331; ++x) src.setPixel32(x, y, 0xFF000000u | uint32_t(y * 331 + x + 1));
+    for (const int width : {704, 701})
+        for (const Matrix& m : {Matrix(2, 0, 0, 2, 0, 0), Matrix(2, 0, 0, 2, 1, 0.6), Matrix(2, 0, 0, 2, -1, 0),
+                                Matrix(2, 0, 0, 2, 4, 3), Matrix(2, 0, 0, 2, 6, 0)}) {
+            BitmapData t(width, 640, false, 0xFF123456);
+            t.draw(src, &m);
+            for (int y = 0; y < 640; ++y)
+                for (int x = 0; x < width; ++x) {
+                    double u = (x + 0.5 - m.tx) / m.a, v = (y + 0.5 - m.ty) / m.d;
+                    uint32_t expected =
+                        (u >= 0 && v >= 0 && u < 331 && v < 300) ? src.getPixel32(int(u), int(v)) : 0xFF123456u;
+                    ASSERT_EQ(t.getPixel32(x, y), expected)
+                        << width << " wide, offset " << m.tx << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(BitmapData, DrawRotatedMatchesInverseMapping) {
     auto src = numbered(7, 5);
     Matrix m;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/bitmap/Pixels.h"
@@ -213,11 +213,66 @@ struct Sampler {
 
 inline bool isWhole(double v) { return std::floor(v) == v; }
 
+/// Writes at least this large go past the cache where they can.
+constexpr size_t kStreamBytes = size_t(1) << 20;
+
+#if defined(__x86_64__)
+// GCC 12's AVX-512 headers fill unused lanes from self-initialised variables.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+bool haveAvx512Stream() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return have;
+}
+
+// The doubling of gatherDoubled, phase 0, streamed 64 bytes at a time into
+// 16-byte aligned rows; returns how many target pixels it wrote (even).
+__attribute__((target("avx2,avx512f"))) int streamDoubled512(uint32_t* row, const uint32_t* s, int n, uint32_t* twin,
+                                                             uint32_t* all) {
+    int i = 0;
+    for (; i + 2 <= n && reinterpret_cast<uintptr_t>(row + i) % 64 != 0; i += 2, ++s) {
+        row[i] = row[i + 1] = *s;
+        if (twin) twin[i] = twin[i + 1] = *s;
+        *all &= *s;
+    }
+    if (twin && reinterpret_cast<uintptr_t>(twin + i) % 64 != 0) return i;
+    const __m512i lo = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i hi = _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
+    __m512i acc = _mm512_set1_epi32(-1);
+    for (; i + 32 <= n; i += 32, s += 16) {
+        const __m512i v = _mm512_loadu_si512(s);
+        const __m512i a = _mm512_permutexvar_epi32(lo, v), b = _mm512_permutexvar_epi32(hi, v);
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(row + i), a);
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(row + i + 16), b);
+        if (twin) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(twin + i), a);
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(twin + i + 16), b);
+        }
+        acc = _mm512_and_si512(acc, v);
+    }
+    *all &= uint32_t(_mm512_reduce_and_epi32(acc));
+    return i;
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
 // Writes n target pixels from source pixels that each repeat twice
 // (after a single first pixel when phase is 1), into row and, when given,
 // into twin as well; returns the AND of the pixels, whose alpha tells
-// whether the row is opaque.
-uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase, uint32_t* twin = nullptr) {
+// whether the row is opaque. With `stream` the stores bypass the cache
+// where the rows are aligned for it (the caller fences afterwards).
+uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase, uint32_t* twin = nullptr,
+                       bool stream = false) {
     uint32_t all = 0xFFFFFFFFu;
     int i = 0;
     if (phase == 1) {
@@ -228,20 +283,36 @@ uint32_t gatherDoubled(uint32_t* row, const uint32_t* s, int n, int phase, uint3
     }
 #if defined(__SSE2__)
     __m128i acc = _mm_set1_epi32(-1);
-    for (; i + 8 <= n; i += 8, s += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), hi);
-        if (twin) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + i), lo);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(twin + i + 4), hi);
+    const auto doubleWith = [&](auto store) {
+        for (; i + 8 <= n; i += 8, s += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+            store(row + i, lo);
+            store(row + i + 4, hi);
+            if (twin) {
+                store(twin + i, lo);
+                store(twin + i + 4, hi);
+            }
+            acc = _mm_and_si128(acc, v);
         }
-        acc = _mm_and_si128(acc, v);
+    };
+    const auto aligned = [](const uint32_t* p) { return p == nullptr || reinterpret_cast<uintptr_t>(p) % 16 == 0; };
+    if (stream && aligned(row + i) && aligned(twin ? twin + i : nullptr)) {
+#if defined(__x86_64__)
+        if (haveAvx512Stream()) {
+            const int done = streamDoubled512(row + i, s, n - i, twin ? twin + i : nullptr, &all);
+            i += done;
+            s += done / 2;
+        }
+#endif
+        doubleWith([](uint32_t* p, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); });
     }
+    doubleWith([](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); });
     alignas(16) uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
     all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#else
+    (void)stream;
 #endif
     for (int k = 0; i < n; ++i, ++k) {
         row[i] = s[k / 2];
@@ -334,7 +405,10 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
         int gathered = -1;
         if (plain && source.opaque) {
             // Known opaque: each source row is gathered straight into the
-            // first target row that shows it, and copied from there.
+            // first target row that shows it, and copied from there. A target
+            // area larger than a processor's cache (a window) is written past
+            // the cache, so that it does not push out the pictures drawn next.
+            const bool stream = doubling && size_t(n) * size_t(area.y1 - area.y0) * 4 >= kStreamBytes;
             const uint32_t* shown = nullptr;
             for (int y = area.y0; y < area.y1; ++y) {
                 double v = (y + 0.5 - m.ty) / m.d;
@@ -352,12 +426,15 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
                     // The next row, when it shows the same source row, is written alongside.
                     const double v2 = (y + 1.5 - m.ty) / m.d;
                     const bool twin = y + 1 < area.y1 && v2 >= 0 && v2 < sh && std::min(int(v2), sh - 1) == sy;
-                    gatherDoubled(d, s + c[0], n, phase, twin ? d + tw : nullptr);
+                    gatherDoubled(d, s + c[0], n, phase, twin ? d + tw : nullptr, stream);
                     if (twin) ++y;
                 } else {
                     for (int i = 0; i < n; ++i) d[i] = s[c[i]];
                 }
             }
+#if defined(__SSE2__)
+            if (stream) _mm_sfence();
+#endif
             return;
         }
         for (int y = area.y0; y < area.y1; ++y) {
