@@ -58,7 +58,9 @@ std::vector<const ClassInfo*> registeredClasses() {
 
 std::shared_ptr<Reflectable> createInstance(std::string_view name, const ClassArgs& args) {
     const ClassInfo& c = known(name);
-    if (!c.create) throw std::runtime_error("Invalid constructor: " + c.name + " has only statics");
+    if (!c.create)
+        throw std::runtime_error("Invalid constructor: " + c.name +
+                                 (c.enumCase ? " is an enumeration" : " has only statics"));
     if (args.size() < c.minArgs || args.size() > c.maxArgs) {
         const std::string taken = c.minArgs == c.maxArgs
                                       ? std::to_string(c.maxArgs)
@@ -71,6 +73,12 @@ std::shared_ptr<Reflectable> createInstance(std::string_view name, const ClassAr
     } catch (const classarg::Invalid& e) {
         throw std::runtime_error("Invalid argument type: argument " + std::to_string(e.index + 1) + " of " + c.name);
     }
+}
+
+EnumValue createEnumValue(std::string_view name, std::string_view caseName, const ClassArgs& args) {
+    const ClassInfo& c = known(name);
+    if (!c.enumCase) throw std::runtime_error(c.name + " is not an enumeration");
+    return c.enumCase(caseName, args);
 }
 
 Reflectable& classStatics(std::string_view name) {

@@ -2,13 +2,15 @@
 // Classes by name. Every engine and game class is registered under its
 // dotted name ("com.vornik.graphics.Image"; a game class under its own name,
 // "Player") with a factory that builds an instance from its constructor's
-// argument list, or, for a class of statics (VNK, XBOX_GAMEPAD), with its
-// statics by name. An instance names its class by classPath().
+// argument list, or, for a class of statics (VNK, Input, XBOX_GAMEPAD), with
+// its statics by name, or, for an enumeration (RenderMode, Either), with its
+// cases. An instance names its class by classPath().
 //
 //     auto image = createInstance("com.vornik.graphics.Image", {"graphics/rocket.png"});
 //     auto grid = createInstance("com.vornik.masks.Grid", {64, 64, 16, 16});
 //     auto entity = createInstance("com.vornik.Entity", {10.0, 20.0, ClassArg::object(image)});
 //     classStatics("XBOX_GAMEPAD").getMember("A_BUTTON", value);
+//     createEnumValue("com.vornik.RenderMode", "BUFFER").text;  // "RenderMode.BUFFER"
 //
 // Arguments are the reflection's values (numbers, bools, texts). A parameter
 // that takes an object is given an object handle, ClassArg::object(...): an
@@ -77,6 +79,16 @@ private:
 
 using ClassArgs = std::vector<ClassArg>;
 
+/// An enumeration value made by name.
+struct EnumValue {
+    /// The case's index.
+    std::size_t index = 0;
+    /// The enumeration's short name, a point and the case name: "RenderMode.BUFFER".
+    std::string text;
+    /// The value itself: a RenderMode, a ds::Either<ClassArg, ClassArg>, ...
+    std::any value;
+};
+
 /// A class registered by name.
 struct ClassInfo {
     std::string name;
@@ -87,12 +99,16 @@ struct ClassInfo {
     std::function<std::shared_ptr<Reflectable>(const ClassArgs&)> create;
     /// The class's statics by name; empty for a class that has none.
     std::function<Reflectable&()> statics;
+    /// An enumeration's case names in index order; empty for a class.
+    std::vector<std::string> cases;
+    /// Makes an enumeration's case of that name from its arguments; empty for a class.
+    std::function<EnumValue(std::string_view caseName, const ClassArgs&)> enumCase;
 };
 
 /// A class that is created from an argument list of minArgs to maxArgs arguments.
 inline ClassInfo instanceClass(std::string name, std::size_t minArgs, std::size_t maxArgs,
                                std::function<std::shared_ptr<Reflectable>(const ClassArgs&)> create) {
-    return {std::move(name), minArgs, maxArgs, std::move(create), {}};
+    return {std::move(name), minArgs, maxArgs, std::move(create), {}, {}, {}};
 }
 /// A class created with no arguments.
 template <class T>
@@ -102,7 +118,29 @@ ClassInfo noArgumentClass(std::string name) {
 }
 /// A class of statics only: never instantiated, its statics read and written by name.
 inline ClassInfo staticsClass(std::string name, std::function<Reflectable&()> statics) {
-    return {std::move(name), 0, 0, {}, std::move(statics)};
+    return {std::move(name), 0, 0, {}, std::move(statics), {}, {}};
+}
+
+/// An enumeration: its case names and the maker of a case by name, which
+/// throws "Invalid constructor" for a name that is no case and "Invalid Arg
+/// Count" for a wrong number of arguments.
+inline ClassInfo enumerationClass(std::string name, std::vector<std::string> cases,
+                                  std::function<EnumValue(std::string_view, const ClassArgs&)> enumCase) {
+    return {std::move(name), 0, 0, {}, {}, std::move(cases), std::move(enumCase)};
+}
+/// An enumeration E of caseCount cases without arguments, made by its own
+/// by-name maker (createRenderMode, ...) and printed by its toString.
+template <class E>
+ClassInfo enumerationClass(std::string name, std::size_t caseCount, E (*byName)(std::string_view, std::size_t)) {
+    std::vector<std::string> cases;
+    for (std::size_t i = 0; i < caseCount; ++i) {
+        const std::string text = toString(static_cast<E>(i));
+        cases.push_back(text.substr(text.find('.') + 1));
+    }
+    return enumerationClass(std::move(name), std::move(cases), [byName](std::string_view caseName, const ClassArgs& a) {
+        const E value = byName(caseName, a.size());
+        return EnumValue{static_cast<std::size_t>(value), toString(value), value};
+    });
 }
 
 /// Adds classes to the registry. Throws std::logic_error for a name that is
@@ -118,11 +156,17 @@ std::vector<const ClassInfo*> registeredClasses();
 /// A new instance of the class called `name`. Throws std::runtime_error:
 /// "Unknown class \"name\"" for a name nobody registered; "Invalid
 /// constructor: name has only statics" for a class that is never
-/// instantiated; "Invalid Arg Count: name takes min to max arguments, n
+/// instantiated ("... is an enumeration" for an enumeration); "Invalid Arg Count: name takes min to max arguments, n
 /// given" for too many or too few; "Invalid argument type: argument i (from 1) of
 /// name" for an argument its parameter cannot take. What the constructor
 /// itself throws passes through.
 std::shared_ptr<Reflectable> createInstance(std::string_view name, const ClassArgs& args = {});
+/// The case called `caseName` of the enumeration called `name`, made from
+/// its arguments. Throws std::runtime_error: "Unknown class \"name\"" for a
+/// name nobody registered, "name is not an enumeration" for a class, and the
+/// enumeration's own "Invalid constructor" for a name that is no case and
+/// "Invalid Arg Count" for a wrong number of arguments.
+EnumValue createEnumValue(std::string_view name, std::string_view caseName, const ClassArgs& args = {});
 /// The statics by name of the class called `name`. Throws std::runtime_error
 /// "Unknown class \"name\"" for a name nobody registered and "name has no
 /// statics" for a class without statics.

@@ -1,6 +1,8 @@
-// The engine's classes by name: each with its constructor's argument list, or
-// with its statics (see Classes.h for how arguments are given).
+// The engine's classes by name: each with its constructor's argument list,
+// or as an enumeration with its cases; then its classes of statics
+// (EngineStatics.cpp). See Classes.h for how arguments are given.
 
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "vornik/Entity.h"
 #include "vornik/Graphic.h"
 #include "vornik/Mask.h"
+#include "vornik/RenderMode.h"
 #include "vornik/Scene.h"
 #include "vornik/Screen.h"
 #include "vornik/Sfx.h"
@@ -25,7 +28,9 @@
 #include "vornik/debug/LayerLabel.h"
 #include "vornik/debug/LayerList.h"
 #include "vornik/debug/MaskLabel.h"
+#include "vornik/debug/TraceCapture.h"
 #include "vornik/debug/VisibleLabel.h"
+#include "vornik/ds/Either.h"
 #include "vornik/graphics/Animation.h"
 #include "vornik/graphics/Backdrop.h"
 #include "vornik/graphics/Canvas.h"
@@ -46,21 +51,25 @@
 #include "vornik/masks/Pixelmask.h"
 #include "vornik/masks/Polygon.h"
 #include "vornik/masks/SlopedGrid.h"
+#include "vornik/masks/TileType.h"
+#include "vornik/math/Projection.h"
 #include "vornik/tmx/TmxEntity.h"
 #include "vornik/tmx/TmxMap.h"
+#include "vornik/tmx/TmxVec4.h"
+#include "vornik/tmx/Xml.h"
 #include "vornik/tweens/TweenEvent.h"
 #include "vornik/tweens/misc/Alarm.h"
 #include "vornik/tweens/misc/MultiVarTween.h"
-#include "vornik/utils/BundloInfo.h"
 #include "vornik/utils/Ease.h"
+#include "vornik/utils/Gesture.h"
 #include "vornik/utils/GestureType.h"
 #include "vornik/utils/Joystick.h"
-#include "vornik/utils/OUYA_GAMEPAD.h"
-#include "vornik/utils/PS3_GAMEPAD.h"
 #include "vornik/utils/Touch.h"
-#include "vornik/utils/XBOX_GAMEPAD.h"
 
 namespace vornik {
+
+// The classes of statics (EngineStatics.cpp).
+std::vector<ClassInfo> engineStaticsClasses();
 
 namespace {
 
@@ -141,135 +150,26 @@ graphics::atlas::AtlasDataType atlasSource(const ClassArgs& a, std::size_t i) {
     return *made;
 }
 
-Reflectable& xboxGamepad() {
-    using G = utils::XBOX_GAMEPAD;
-    using M = Members<Statics>;
-    static const MemberTable table({
-        M::constant("A_BUTTON", &G::A_BUTTON),
-        M::constant("B_BUTTON", &G::B_BUTTON),
-        M::constant("X_BUTTON", &G::X_BUTTON),
-        M::constant("Y_BUTTON", &G::Y_BUTTON),
-        M::constant("LB_BUTTON", &G::LB_BUTTON),
-        M::constant("RB_BUTTON", &G::RB_BUTTON),
-        M::constant("BACK_BUTTON", &G::BACK_BUTTON),
-        M::constant("START_BUTTON", &G::START_BUTTON),
-        M::constant("LEFT_ANALOGUE_BUTTON", &G::LEFT_ANALOGUE_BUTTON),
-        M::constant("RIGHT_ANALOGUE_BUTTON", &G::RIGHT_ANALOGUE_BUTTON),
-        M::constant("XBOX_BUTTON", &G::XBOX_BUTTON),
-        M::constant("DPAD_UP", &G::DPAD_UP),
-        M::constant("DPAD_DOWN", &G::DPAD_DOWN),
-        M::constant("DPAD_LEFT", &G::DPAD_LEFT),
-        M::constant("DPAD_RIGHT", &G::DPAD_RIGHT),
-        M::constant("LEFT_ANALOGUE_X", &G::LEFT_ANALOGUE_X),
-        M::constant("LEFT_ANALOGUE_Y", &G::LEFT_ANALOGUE_Y),
-        M::constant("RIGHT_ANALOGUE_X", &G::RIGHT_ANALOGUE_X),
-        M::constant("RIGHT_ANALOGUE_Y", &G::RIGHT_ANALOGUE_Y),
-        M::constant("LEFT_TRIGGER", &G::LEFT_TRIGGER),
-        M::constant("RIGHT_TRIGGER", &G::RIGHT_TRIGGER),
-    });
-    static Statics statics("com.vornik.utils.XBOX_GAMEPAD", table);
-    return statics;
+/// Either by name: "Left" or "Right", each with one argument of any kind.
+ClassInfo either() {
+    using E = ds::Either<ClassArg, ClassArg>;
+    return enumerationClass("com.vornik.ds.Either", {"Left", "Right"},
+                            [](std::string_view caseName, const ClassArgs& a) {
+                                const E value = E::create(caseName, std::vector<std::any>(a.begin(), a.end()));
+                                return EnumValue{static_cast<std::size_t>(value.index()), value.toString(), value};
+                            });
 }
 
-Reflectable& ps3Gamepad() {
-    using G = utils::PS3_GAMEPAD;
-    using M = Members<Statics>;
-    static const MemberTable table({
-        M::constant("TRIANGLE_BUTTON", &G::TRIANGLE_BUTTON),
-        M::constant("CIRCLE_BUTTON", &G::CIRCLE_BUTTON),
-        M::constant("X_BUTTON", &G::X_BUTTON),
-        M::constant("SQUARE_BUTTON", &G::SQUARE_BUTTON),
-        M::constant("L1_BUTTON", &G::L1_BUTTON),
-        M::constant("R1_BUTTON", &G::R1_BUTTON),
-        M::constant("L2_BUTTON", &G::L2_BUTTON),
-        M::constant("R2_BUTTON", &G::R2_BUTTON),
-        M::constant("SELECT_BUTTON", &G::SELECT_BUTTON),
-        M::constant("START_BUTTON", &G::START_BUTTON),
-        M::constant("PS_BUTTON", &G::PS_BUTTON),
-        M::constant("LEFT_ANALOGUE_BUTTON", &G::LEFT_ANALOGUE_BUTTON),
-        M::constant("RIGHT_ANALOGUE_BUTTON", &G::RIGHT_ANALOGUE_BUTTON),
-        M::constant("DPAD_UP", &G::DPAD_UP),
-        M::constant("DPAD_DOWN", &G::DPAD_DOWN),
-        M::constant("DPAD_LEFT", &G::DPAD_LEFT),
-        M::constant("DPAD_RIGHT", &G::DPAD_RIGHT),
-        M::constant("LEFT_ANALOGUE_X", &G::LEFT_ANALOGUE_X),
-        M::constant("LEFT_ANALOGUE_Y", &G::LEFT_ANALOGUE_Y),
-        M::constant("TRIANGLE_BUTTON_PRESSURE", &G::TRIANGLE_BUTTON_PRESSURE),
-        M::constant("CIRCLE_BUTTON_PRESSURE", &G::CIRCLE_BUTTON_PRESSURE),
-        M::constant("X_BUTTON_PRESSURE", &G::X_BUTTON_PRESSURE),
-        M::constant("SQUARE_BUTTON_PRESSURE", &G::SQUARE_BUTTON_PRESSURE),
-    });
-    static Statics statics("com.vornik.utils.PS3_GAMEPAD", table);
-    return statics;
-}
-
-Reflectable& ouyaGamepad() {
-    using G = utils::OUYA_GAMEPAD;
-    using M = Members<Statics>;
-    static const MemberTable table({
-        M::constant("O_BUTTON", &G::O_BUTTON),
-        M::constant("U_BUTTON", &G::U_BUTTON),
-        M::constant("Y_BUTTON", &G::Y_BUTTON),
-        M::constant("A_BUTTON", &G::A_BUTTON),
-        M::constant("LB_BUTTON", &G::LB_BUTTON),
-        M::constant("RB_BUTTON", &G::RB_BUTTON),
-        M::constant("BACK_BUTTON", &G::BACK_BUTTON),
-        M::constant("START_BUTTON", &G::START_BUTTON),
-        M::constant("LEFT_ANALOGUE_BUTTON", &G::LEFT_ANALOGUE_BUTTON),
-        M::constant("RIGHT_ANALOGUE_BUTTON", &G::RIGHT_ANALOGUE_BUTTON),
-        M::constant("LEFT_TRIGGER_BUTTON", &G::LEFT_TRIGGER_BUTTON),
-        M::constant("RIGHT_TRIGGER_BUTTON", &G::RIGHT_TRIGGER_BUTTON),
-        M::constant("DPAD_UP", &G::DPAD_UP),
-        M::constant("DPAD_DOWN", &G::DPAD_DOWN),
-        M::constant("DPAD_LEFT", &G::DPAD_LEFT),
-        M::constant("DPAD_RIGHT", &G::DPAD_RIGHT),
-        M::constant("HOME_BUTTON", &G::HOME_BUTTON),
-        M::constant("LEFT_ANALOGUE_X", &G::LEFT_ANALOGUE_X),
-        M::constant("LEFT_ANALOGUE_Y", &G::LEFT_ANALOGUE_Y),
-        M::constant("RIGHT_ANALOGUE_X", &G::RIGHT_ANALOGUE_X),
-        M::constant("RIGHT_ANALOGUE_Y", &G::RIGHT_ANALOGUE_Y),
-        M::constant("LEFT_TRIGGER", &G::LEFT_TRIGGER),
-        M::constant("RIGHT_TRIGGER", &G::RIGHT_TRIGGER),
-    });
-    static Statics statics("com.vornik.utils.OUYA_GAMEPAD", table);
-    return statics;
-}
-
-Reflectable& bundloInfo() {
-    using B = utils::BundloInfo;
-    using M = Members<Statics>;
-    static const MemberTable table({
-        M::constant("name", &B::name),
-        M::constant("license", &B::license),
-        M::object("tags", &B::tags),
-        M::constant("description", &B::description),
-        M::object("contributors", &B::contributors),
-        M::constant("releasenote", &B::releasenote),
-        M::constant("version", &B::version),
-        M::constant("url", &B::url),
-        M::object("install", &B::install),
-        M::object("dependencies", &B::dependencies),
-    });
-    static Statics statics("com.vornik.utils.BundloInfo", table);
-    return statics;
-}
-
-Reflectable& bundloInfoBuilder() {
-    static const MemberTable none({});
-    static Statics statics("com.vornik.utils.BundloInfoBuilder", none);
-    return statics;
-}
-
-Reflectable& tweenEvent() {
-    using E = tweens::TweenEvent;
-    using M = Members<Statics>;
-    static const MemberTable table({
-        M::field("START", &E::START),
-        M::field("UPDATE", &E::UPDATE),
-        M::field("FINISH", &E::FINISH),
-    });
-    static Statics statics("com.vornik.tweens.TweenEvent", table);
-    return statics;
+/// A part of a tile map read from the XML text of its element (argument 1)
+/// for its owner (argument 2), which the part keeps alive: `make`(element,
+/// owner) returns the new part.
+template <class Part, class Owner, class Make>
+Instance tmxPart(const ClassArgs& a, const char* element, Make make) {
+    const std::string text = required<std::string>(a, 0);
+    const auto owner = required<std::shared_ptr<Owner>>(a, 1);
+    const tmx::detail::Document document(text, "");
+    const tmx::detail::Element e(document.root(element), document);
+    return std::shared_ptr<Part>(make(e, *owner), [owner](Part* part) { delete part; });
 }
 
 }  // namespace
@@ -277,14 +177,13 @@ Reflectable& tweenEvent() {
 std::vector<ClassInfo> engineClasses() {
     using namespace graphics;
     using namespace masks;
-    return {
+    std::vector<ClassInfo> classes = {
         // The core.
         instanceClass("com.vornik.Engine", 0, 5,
                       [](const ClassArgs& a) -> Instance {
                           return Engine::create<Engine>(get(a, 0, 0), get(a, 1, 0), get(a, 2, 60.0), get(a, 3, false),
                                                         renderMode(a, 4));
                       }),
-        staticsClass("com.vornik.VNK", []() -> Reflectable& { return *VNK::members(); }),
         noArgumentClass<Screen>("com.vornik.Screen"),
         noArgumentClass<Scene>("com.vornik.Scene"),
         instanceClass("com.vornik.Entity", 0, 4,
@@ -301,7 +200,9 @@ std::vector<ClassInfo> engineClasses() {
                               get<TweenCallback>(a, 2, {}), get<utils::EaseFunction>(a, 3, {}));
                       }),
         noArgumentClass<Tweener>("com.vornik.Tweener"),
-        staticsClass("com.vornik.tweens.TweenEvent", tweenEvent),
+        enumerationClass<TweenType>("com.vornik.TweenType", 3, createTweenType),
+        enumerationClass<RenderMode>("com.vornik.RenderMode", 2, createRenderMode),
+        either(),
         instanceClass("com.vornik.tweens.misc.MultiVarTween", 0, 2,
                       [](const ClassArgs& a) -> Instance {
                           return std::make_shared<tweens::misc::MultiVarTween>(
@@ -411,6 +312,8 @@ std::vector<ClassInfo> engineClasses() {
                           return std::make_shared<Polygon>(required<std::vector<platform::Point>>(a, 0),
                                                            get<platform::Point>(a, 1, {}));
                       }),
+        enumerationClass<masks::TileType>("com.vornik.masks.TileType", 8, masks::createTileType),
+        noArgumentClass<math::Projection>("com.vornik.math.Projection"),
         instanceClass("com.vornik.masks.Pixelmask", 1, 3,
                       [](const ClassArgs& a) -> Instance {
                           if (const std::string* name = text(a, 0))
@@ -425,18 +328,50 @@ std::vector<ClassInfo> engineClasses() {
                           return std::make_shared<utils::Touch>(required<double>(a, 0), required<double>(a, 1),
                                                                 required<int>(a, 2));
                       }),
+        enumerationClass<utils::JoyButtonState>("com.vornik.utils.JoyButtonState", 4, utils::createJoyButtonState),
         noArgumentClass<utils::GestureType>("com.vornik.utils.GestureType"),
-        staticsClass("com.vornik.utils.XBOX_GAMEPAD", xboxGamepad),
-        staticsClass("com.vornik.utils.PS3_GAMEPAD", ps3Gamepad),
-        staticsClass("com.vornik.utils.OUYA_GAMEPAD", ouyaGamepad),
-        staticsClass("com.vornik.utils.BundloInfo", bundloInfo),
-        staticsClass("com.vornik.utils.BundloInfoBuilder", bundloInfoBuilder),
+        enumerationClass<utils::GestureMode>("com.vornik.utils.GestureMode", 6, utils::createGestureMode),
 
         // Tile maps.
         instanceClass("com.vornik.tmx.TmxEntity", 1, 1,
                       [](const ClassArgs& a) -> Instance {
                           if (const std::string* name = text(a, 0)) return std::make_shared<tmx::TmxEntity>(*name);
                           return std::make_shared<tmx::TmxEntity>(required<std::shared_ptr<tmx::TmxMap>>(a, 0));
+                      }),
+        instanceClass("com.vornik.tmx.TmxMap", 1, 1,
+                      [](const ClassArgs& a) -> Instance {
+                          return std::make_shared<tmx::TmxMap>(tmx::MapData::fromString(required<std::string>(a, 0)));
+                      }),
+        instanceClass("com.vornik.tmx.TmxTileSet", 1, 1,
+                      [](const ClassArgs& a) -> Instance {
+                          return std::make_shared<tmx::TmxTileSet>(
+                              tmx::TileSetData::fromString(required<std::string>(a, 0)));
+                      }),
+        instanceClass("com.vornik.tmx.TmxLayer", 2, 2,
+                      [](const ClassArgs& a) -> Instance {
+                          return tmxPart<tmx::TmxLayer, tmx::TmxMap>(
+                              a, "layer", [](const auto& e, tmx::TmxMap& map) { return new tmx::TmxLayer(e, map); });
+                      }),
+        instanceClass("com.vornik.tmx.TmxObjectGroup", 2, 2,
+                      [](const ClassArgs& a) -> Instance {
+                          return tmxPart<tmx::TmxObjectGroup, tmx::TmxMap>(
+                              a, "objectgroup",
+                              [](const auto& e, tmx::TmxMap& map) { return new tmx::TmxObjectGroup(e, map); });
+                      }),
+        instanceClass("com.vornik.tmx.TmxObject", 2, 2,
+                      [](const ClassArgs& a) -> Instance {
+                          return tmxPart<tmx::TmxObject, tmx::TmxObjectGroup>(
+                              a, "object", [](const auto& e, tmx::TmxObjectGroup& group) {
+                                  if (!group.map) throw Invalid{1};
+                                  return new tmx::TmxObject(e, *group.map);
+                              });
+                      }),
+        noArgumentClass<tmx::TmxPropertySet>("com.vornik.tmx.TmxPropertySet"),
+        noArgumentClass<tmx::TmxOrderedHash<MemberValue>>("com.vornik.tmx.TmxOrderedHash"),
+        instanceClass("com.vornik.tmx.TmxVec4", 4, 4,
+                      [](const ClassArgs& a) -> Instance {
+                          return std::make_shared<tmx::TmxVec4>(required<double>(a, 0), required<double>(a, 1),
+                                                                required<double>(a, 2), required<double>(a, 3));
                       }),
 
         // The debug console.
@@ -458,7 +393,10 @@ std::vector<ClassInfo> engineClasses() {
                       [](const ClassArgs& a) -> Instance {
                           return std::make_shared<debug::MaskLabel>(required<platform::TextFormat>(a, 0));
                       }),
+        enumerationClass<debug::TraceCapture>("com.vornik.debug.TraceCapture", 2, debug::createTraceCapture),
     };
+    for (ClassInfo& c : engineStaticsClasses()) classes.push_back(std::move(c));
+    return classes;
 }
 
 }  // namespace vornik

@@ -43,6 +43,14 @@ void installGame(const fs::path& dir) {
         fs::copy(kBuild / item, dir / item, fs::copy_options::recursive);
 }
 
+/// The path between two quote characters.
+std::string quoted(const fs::path& path, char quote) {
+    std::string s(1, quote);
+    s += path.string();
+    s += quote;
+    return s;
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -84,7 +92,7 @@ TEST(ApplicationMain, WithoutItsMusicTheGameRunsSilent) {
 TEST(ApplicationMain, AMissingPictureOrABrokenLevelEndsItWithAMessageNamingTheFile) {
     ScratchDir game("broken");
     installGame(game.path);
-    const std::string exe = "'" + (game.path / "zelvane").string() + "'";
+    const std::string exe = quoted(game.path / "zelvane", '\'');
     std::string output;
 
     fs::remove(game.path / "graphics" / "titleLogo.png");
@@ -108,9 +116,9 @@ TEST(ApplicationMain, AMissingPictureOrABrokenLevelEndsItWithAMessageNamingTheFi
 TEST(ApplicationMain, AMissingOrBrokenManifestOrPictureIsNamedInTheMessageThatEndsIt) {
     ScratchDir game("named");
     installGame(game.path);
-    const std::string exe = "'" + (game.path / "zelvane").string() + "'";
-    const std::string manifest = "\"" + (game.path / "manifest").string() + "\"";
-    const std::string logo = "\"" + (game.path / "graphics" / "titleLogo.png").string() + "\"";
+    const std::string exe = quoted(game.path / "zelvane", '\'');
+    const std::string manifest = quoted(game.path / "manifest", '"');
+    const std::string logo = quoted(game.path / "graphics" / "titleLogo.png", '"');
     const std::string shipped = readFile(game.path / "manifest");
     const struct {
         const char* what;

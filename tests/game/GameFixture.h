@@ -103,7 +103,10 @@ inline std::string levelOf(std::vector<std::string> rows, const std::map<std::st
     auto layer = [&](const char* name, auto gidOf) {
         std::string csv;
         for (const std::string& row : rows) {
-            for (size_t x = 0; x < row.size(); ++x) csv += (x ? "," : "") + std::to_string(gidOf(row[x]));
+            for (size_t x = 0; x < row.size(); ++x) {
+                if (x) csv += ',';
+                csv += std::to_string(gidOf(row[x]));
+            }
             csv += '\n';
         }
         return std::string("<layer name=\"") + name + "\" width=\"22\" height=\"22\"><data encoding=\"csv\">" + csv +

@@ -95,7 +95,7 @@ TEST(TextContrast, EveryTextReachesThreeToOneOnItsFill) {
     // Each area holds text only, between the pictures and marks beside it.
     std::vector<std::pair<std::string, Area>> areas;
     for (int i = 0; i < 4; ++i)  // between the figure and the player's mark, inside the frame
-        areas.push_back({"p" + std::to_string(i) + "Wins.png", {48, 8, 176, 88}});
+        areas.push_back({std::string("p").append(std::to_string(i)).append("Wins.png"), {48, 8, 176, 88}});
     for (int i = 0; i < 4; ++i) {  // a player's row right of its figure, orb and mark
         const int y = 60 + 45 * i;
         areas.push_back({"instructions.png", {80, y + 2, 328, y + 40}});

@@ -1,8 +1,9 @@
 #pragma once
 // Classes created by name and the member names they list: each case names
 // a registered class, the arguments it is created with (a class of statics
-// is read through its statics instead), the class whose listing follows its
-// own names (empty for none), and its own names.
+// is read through its statics instead; each case of an enumeration is made
+// with them), the class whose listing follows its own names (empty for
+// none), and its own names (an enumeration's: its case names).
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ inline std::string literal(const Names& names) {
 }
 
 /// Creates each case's class by name and checks the instance's class name
-/// and listing. A base without a case of its own is created with no arguments.
+/// and listing; makes every case of an enumeration and checks its index and
+/// text. A base without a case of its own is created with no arguments.
 inline void expectListings(const std::vector<ListingCase>& cases) {
     std::map<std::string, Names> listings;
     for (const ListingCase& c : cases) {
@@ -54,7 +56,15 @@ inline void expectListings(const std::vector<ListingCase>& cases) {
         const vornik::ClassInfo* info = vornik::findClass(c.name);
         ASSERT_NE(info, nullptr);
         Names names;
-        if (info->create) {
+        if (info->enumCase) {
+            names = info->cases;
+            const std::string shortName = c.name.substr(c.name.rfind('.') + 1);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const vornik::EnumValue value = vornik::createEnumValue(c.name, names[i], c.args);
+                EXPECT_EQ(value.index, i);
+                EXPECT_EQ(value.text, shortName + "." + names[i]);
+            }
+        } else if (info->create) {
             std::shared_ptr<vornik::Reflectable> o = vornik::createInstance(c.name, c.args);
             ASSERT_NE(o, nullptr);
             EXPECT_EQ(o->classPath(), c.name);

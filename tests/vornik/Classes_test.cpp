@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "vornik/Scene.h"
 #include "vornik/Tween.h"
 #include "vornik/VNK.h"
+#include "vornik/ds/Either.h"
 #include "vornik/graphics/Image.h"
 #include "vornik/graphics/Spritemap.h"
 #include "vornik/graphics/Text.h"
@@ -35,8 +37,11 @@
 #include "vornik/graphics/atlas/TileAtlas.h"
 #include "vornik/masks/Hitbox.h"
 #include "vornik/tmx/MapData.h"
+#include "vornik/tmx/TmxLayer.h"
 #include "vornik/tmx/TmxMap.h"
+#include "vornik/tmx/TmxObjectGroup.h"
 #include "vornik/tweens/TweenEvent.h"
+#include "vornik/utils/Input.h"
 
 using namespace vornik;
 using namespace testsupport;
@@ -64,6 +69,8 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
     auto data = graphics::atlas::AtlasData::create(gfxtest::pattern(4, 4));
     auto map = std::make_shared<tmx::TmxMap>(
         tmx::MapData::fromString(R"(<map width="1" height="1" tilewidth="4" tileheight="4"/>)"));
+    auto group = std::dynamic_pointer_cast<tmx::TmxObjectGroup>(
+        createInstance("com.vornik.tmx.TmxObjectGroup", {R"(<objectgroup name="g"/>)", ClassArg::object(map)}));
     platform::TextFormat format;
     auto object = [](auto v) { return ClassArg::object(std::move(v)); };
 
@@ -144,6 +151,9 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
                                        "_matrix",     "_angle", "_shakeTime", "_shakeMagnitude", "_shakeX",
                                        "_shakeY"}},
         {"com.vornik.Tweener", {}, "", {"active", "autoClear", "hasTween", "_tween"}},
+        {"com.vornik.TweenType", {}, "", {"Persist", "Looping", "OneShot"}},
+        {"com.vornik.RenderMode", {}, "", {"BUFFER", "HARDWARE"}},
+        {"com.vornik.ds.Either", {"carried"}, "", {"Left", "Right"}},
         {"com.vornik.Scene", {}, "com.vornik.Tweener", {"visible",     "camera",     "mouseX",        "mouseY",
                                                         "sprite",      "count",      "first",         "layers",
                                                         "farthest",    "nearest",    "layerFarthest", "layerNearest",
@@ -253,6 +263,11 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
          {object(std::vector<platform::Point>{{0, 0}, {4, 0}, {0, 4}})},
          "com.vornik.masks.Hitbox",
          {"origin", "minX", "minY", "maxX", "maxY", "angle", "points", "_axes", "_fakeEntity", "_fakeTileHitbox"}},
+        {"com.vornik.masks.TileType",
+         {},
+         "",
+         {"Empty", "Solid", "AboveSlope", "BelowSlope", "TopLeft", "TopRight", "BottomLeft", "BottomRight"}},
+        {"com.vornik.math.Projection", {}, "", {"max", "min"}},
         {"com.vornik.masks.Pixelmask",
          {object(sheet)},
          "com.vornik.masks.Hitbox",
@@ -262,6 +277,157 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
          {3.0, 4.0, 1},
          "",
          {"id", "x", "y", "startX", "startY", "time", "released", "sceneX", "sceneY", "pressed"}},
+        {"com.vornik.utils.JoyButtonState", {}, "", {"BUTTON_ON", "BUTTON_OFF", "BUTTON_PRESSED", "BUTTON_RELEASED"}},
+        {"com.vornik.utils.GestureMode",
+         {},
+         "",
+         {"READY", "SINGLE_TOUCH", "SINGLE_MOVE", "MULTI_TOUCH", "MULTI_MOVE", "FINISHED"}},
+        {"com.vornik.utils.Gesture",
+         {},
+         "",
+         {"TAP", "DOUBLE_TAP", "LONG_PRESS", "MOVE", "PINCH", "TWO_FINGER_TAP", "longPressTime", "doubleTapTime",
+          "deadZone", "enabled", "mode", "gestures", "_lastTap"}},
+        {"com.vornik.utils.Key",
+         {},
+         "",
+         {"ANY",
+          "LEFT",
+          "UP",
+          "RIGHT",
+          "DOWN",
+          "ENTER",
+          "COMMAND",
+          "CONTROL",
+          "SPACE",
+          "SHIFT",
+          "BACKSPACE",
+          "CAPS_LOCK",
+          "DELETE",
+          "END",
+          "ESCAPE",
+          "HOME",
+          "INSERT",
+          "TAB",
+          "PAGE_DOWN",
+          "PAGE_UP",
+          "LEFT_SQUARE_BRACKET",
+          "RIGHT_SQUARE_BRACKET",
+          "TILDE",
+          "A",
+          "B",
+          "C",
+          "D",
+          "E",
+          "F",
+          "G",
+          "H",
+          "I",
+          "J",
+          "K",
+          "L",
+          "M",
+          "N",
+          "O",
+          "P",
+          "Q",
+          "R",
+          "S",
+          "T",
+          "U",
+          "V",
+          "W",
+          "X",
+          "Y",
+          "Z",
+          "F1",
+          "F2",
+          "F3",
+          "F4",
+          "F5",
+          "F6",
+          "F7",
+          "F8",
+          "F9",
+          "F10",
+          "F11",
+          "F12",
+          "F13",
+          "F14",
+          "F15",
+          "DIGIT_0",
+          "DIGIT_1",
+          "DIGIT_2",
+          "DIGIT_3",
+          "DIGIT_4",
+          "DIGIT_5",
+          "DIGIT_6",
+          "DIGIT_7",
+          "DIGIT_8",
+          "DIGIT_9",
+          "NUMPAD_0",
+          "NUMPAD_1",
+          "NUMPAD_2",
+          "NUMPAD_3",
+          "NUMPAD_4",
+          "NUMPAD_5",
+          "NUMPAD_6",
+          "NUMPAD_7",
+          "NUMPAD_8",
+          "NUMPAD_9",
+          "NUMPAD_ADD",
+          "NUMPAD_DECIMAL",
+          "NUMPAD_DIVIDE",
+          "NUMPAD_ENTER",
+          "NUMPAD_MULTIPLY",
+          "NUMPAD_SUBTRACT"}},
+        {"com.vornik.utils.Input",
+         {},
+         "",
+         {"keyString",
+          "lastKey",
+          "kKeyStringMax",
+          "mouseDown",
+          "mouseUp",
+          "mousePressed",
+          "mouseReleased",
+          "middleMouseDown",
+          "middleMouseUp",
+          "middleMousePressed",
+          "middleMouseReleased",
+          "rightMouseDown",
+          "rightMouseUp",
+          "rightMousePressed",
+          "rightMouseReleased",
+          "mouseWheel",
+          "multiTouchSupported",
+          "_enabled",
+          "_key",
+          "_keyNum",
+          "_press",
+          "_pressNum",
+          "_release",
+          "_releaseNum",
+          "_mouseWheelDelta",
+          "_touches",
+          "_touchOrder",
+          "_joysticks",
+          "_control",
+          "_nativeCorrection",
+          "mouseX",
+          "mouseY",
+          "mouseFlashX",
+          "mouseFlashY",
+          "mouseWheelDelta",
+          "touches",
+          "touchOrder",
+          "joysticks"}},
+        {"com.vornik.utils.Ease", {}, "", {"B1",       "B2",        "B3",          "B4",      "B5",       "B6",
+                                           "PI",       "PI2",       "EL",          "quadIn",  "quadOut",  "quadInOut",
+                                           "cubeIn",   "cubeOut",   "cubeInOut",   "quartIn", "quartOut", "quartInOut",
+                                           "quintIn",  "quintOut",  "quintInOut",  "sineIn",  "sineOut",  "sineInOut",
+                                           "bounceIn", "bounceOut", "bounceInOut", "circIn",  "circOut",  "circInOut",
+                                           "expoIn",   "expoOut",   "expoInOut",   "backIn",  "backOut",  "backInOut"}},
+        {"com.vornik.utils.Draw", {}, "", {"blend", "_target", "_camera", "_graphics", "_rect"}},
         {"com.vornik.utils.GestureType",
          {},
          "",
@@ -349,6 +515,31 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
           "dependencies"}},
         {"com.vornik.utils.BundloInfoBuilder", {}, "", {}},
         {"com.vornik.tmx.TmxEntity", {object(map)}, "com.vornik.Entity", {"map", "debugObjectMask"}},
+        {"com.vornik.tmx.TmxMap",
+         {R"(<map width="2" height="1" tilewidth="8" tileheight="8"/>)"},
+         "",
+         {"version", "orientation", "width", "height", "tileWidth", "tileHeight", "fullWidth", "fullHeight",
+          "properties", "tilesets", "layers", "imageLayers", "objectGroups"}},
+        {"com.vornik.tmx.TmxTileSet",
+         {R"(<tileset name="ground" tilewidth="8" tileheight="8"><image source="ground.png"/></tileset>)"},
+         "",
+         {"_tileProps", "_image", "firstGID", "name", "tileWidth", "tileHeight", "spacing", "margin", "imageSource",
+          "numTiles", "numRows", "numCols"}},
+        {"com.vornik.tmx.TmxLayer",
+         {R"(<layer name="floor" width="1" height="1"><data encoding="csv">3</data></layer>)", object(map)},
+         "",
+         {"map", "name", "x", "y", "width", "height", "opacity", "visible", "tileGIDs", "properties"}},
+        {"com.vornik.tmx.TmxObjectGroup",
+         {R"(<objectgroup name="things"><object x="1" y="2"/></objectgroup>)", object(map)},
+         "",
+         {"map", "name", "x", "y", "width", "height", "opacity", "visible", "properties", "objects"}},
+        {"com.vornik.tmx.TmxObject",
+         {R"(<object name="start" x="1" y="2"><ellipse/></object>)", object(group)},
+         "",
+         {"group", "name", "type", "x", "y", "width", "height", "gid", "custom", "shared", "shapeMask"}},
+        {"com.vornik.tmx.TmxPropertySet", {}, "", {"keys"}},
+        {"com.vornik.tmx.TmxOrderedHash", {}, "", {"_keys", "_map"}},
+        {"com.vornik.tmx.TmxVec4", {1.0, 2.0, 3.0, 4.0}, "", {"x", "y", "width", "height"}},
         {"com.vornik.debug.Console",
          {},
          "",
@@ -365,6 +556,7 @@ TEST_F(Classes, EveryEngineClassIsCreatedByNameAndListsItsMembers) {
         {"com.vornik.debug.VisibleLabel", {object(format)}, "", {"display", "active", "inactive", "label"}},
         {"com.vornik.debug.LayerLabel", {2, object(format)}, "com.vornik.debug.VisibleLabel", {"layer", "count"}},
         {"com.vornik.debug.MaskLabel", {object(format)}, "com.vornik.debug.VisibleLabel", {}},
+        {"com.vornik.debug.TraceCapture", {}, "", {"No", "Yes"}},
     };
     // clang-format on
     expectListings(cases);
@@ -442,6 +634,18 @@ TEST_F(Classes, RefusalsNameTheClassAndTheFault) {
         {[] { createInstance("com.vornik.VNK"); }, "Invalid constructor: com.vornik.VNK has only statics"},
         {[] { classStatics("com.vornik.Entity"); }, "com.vornik.Entity has no statics"},
         {[] { classStatics("Nothing"); }, "Unknown class \"Nothing\""},
+        // Enumerations: the by-name maker's own messages.
+        {[] { createEnumValue("com.vornik.RenderMode", "SOFTWARE"); }, "Invalid constructor"},
+        {[] { createEnumValue("com.vornik.TweenType", "Looping", {1}); }, "Invalid Arg Count"},
+        {[] { createEnumValue("com.vornik.ds.Either", "Left"); }, "Invalid Arg Count"},
+        {[] { createEnumValue("com.vornik.ds.Either", "Up", {1}); }, "Invalid constructor"},
+        {[] { createEnumValue("com.vornik.Entity", "Left"); }, "com.vornik.Entity is not an enumeration"},
+        {[] { createInstance("com.vornik.RenderMode"); },
+         "Invalid constructor: com.vornik.RenderMode is an enumeration"},
+        {[] {
+             createInstance("com.vornik.tmx.TmxLayer", {R"(<layer name="a" width="1" height="1"/>)", 3});
+         },
+         "Invalid argument type: argument 2 of com.vornik.tmx.TmxLayer"},
     };
     for (const Refusal& r : refusals) EXPECT_EQ(thrownMessage(r.call), r.message);
 
@@ -450,14 +654,52 @@ TEST_F(Classes, RefusalsNameTheClassAndTheFault) {
     EXPECT_EQ(findClass("com.vornik.Scene")->create(ClassArgs())->classPath(), "com.vornik.Scene");
 }
 
+TEST_F(Classes, EnumerationValuesAndTileMapPartsByName) {
+    // A value made by name is the enumeration's own, an Either's carrying its argument.
+    EXPECT_EQ(std::any_cast<RenderMode>(createEnumValue("com.vornik.RenderMode", "HARDWARE").value),
+              RenderMode::HARDWARE);
+    const EnumValue right = createEnumValue("com.vornik.ds.Either", "Right", {7});
+    EXPECT_EQ(right.text, "Either.Right");
+    EXPECT_EQ((std::any_cast<ds::Either<ClassArg, ClassArg>>(right.value).right().value()), MemberValue(7));
+
+    // A tile-map part made by name keeps its owner alive.
+    auto map = std::make_shared<tmx::TmxMap>(
+        tmx::MapData::fromString(R"(<map width="1" height="1" tilewidth="4" tileheight="4"/>)"));
+    const std::weak_ptr<tmx::TmxMap> held = map;
+    auto layer = std::dynamic_pointer_cast<tmx::TmxLayer>(
+        createInstance("com.vornik.tmx.TmxLayer",
+                       {R"(<layer name="floor" width="2" height="1"><data encoding="csv">1,2</data></layer>)",
+                        ClassArg::object(map)}));
+    map.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(layer->map, held.lock().get());
+    EXPECT_EQ(layer->tileGIDs, (tmx::TileRows{{1, 2}}));
+    layer.reset();
+    EXPECT_TRUE(held.expired());
+}
+
 TEST(ClassStatics, ReadAndWrittenByName) {
+    const struct {
+        const char* className;
+        const char* member;
+        MemberValue value;
+    } reads[] = {
+        {"com.vornik.utils.XBOX_GAMEPAD", "START_BUTTON", 4},
+        {"com.vornik.utils.OUYA_GAMEPAD", "HOME_BUTTON", 0x1000012},
+        {"com.vornik.utils.BundloInfo", "version", VNK::VERSION},
+        {"com.vornik.utils.Key", "F12", 123},
+        {"com.vornik.utils.Input", "kKeyStringMax", 100},
+        {"com.vornik.utils.Gesture", "DOUBLE_TAP", 2},
+        {"com.vornik.utils.Gesture", "mode", MemberValue()},
+        {"com.vornik.utils.Ease", "B1", 1 / 2.75},
+        {"com.vornik.utils.Ease", "PI2", 3.141592653589793 / 2},
+        {"com.vornik.utils.Draw", "blend", MemberValue()},
+    };
     MemberValue v;
-    ASSERT_TRUE(classStatics("com.vornik.utils.XBOX_GAMEPAD").getMember("START_BUTTON", v));
-    EXPECT_EQ(v, MemberValue(4));
-    ASSERT_TRUE(classStatics("com.vornik.utils.OUYA_GAMEPAD").getMember("HOME_BUTTON", v));
-    EXPECT_EQ(v, MemberValue(0x1000012));
-    ASSERT_TRUE(classStatics("com.vornik.utils.BundloInfo").getMember("version", v));
-    EXPECT_EQ(v, MemberValue(VNK::VERSION));
+    for (const auto& r : reads) {
+        ASSERT_TRUE(classStatics(r.className).getMember(r.member, v)) << r.className << "." << r.member;
+        EXPECT_EQ(v, r.value) << r.className << "." << r.member;
+    }
     EXPECT_FALSE(classStatics("com.vornik.utils.BundloInfo").setMember("version", std::string("9")));
     EXPECT_TRUE(namesOf(classStatics("com.vornik.utils.BundloInfoBuilder")).empty());
 
@@ -466,6 +708,20 @@ TEST(ClassStatics, ReadAndWrittenByName) {
     EXPECT_EQ(tweens::TweenEvent::FINISH, "done");
     ASSERT_TRUE(events.setMember("FINISH", std::string("finish")));
     EXPECT_EQ(&classStatics("com.vornik.VNK"), VNK::members().get());
+
+    // Input's variables are written by name; its wheel delta is taken only
+    // when read as a property.
+    Reflectable& input = classStatics("com.vornik.utils.Input");
+    ASSERT_TRUE(input.setMember("lastKey", 65));
+    EXPECT_EQ(utils::Input::lastKey, 65);
+    EXPECT_FALSE(input.setMember("kKeyStringMax", 5));
+    utils::Input::onMouseWheel(platform::MouseEvent(platform::MouseEvent::MOUSE_WHEEL, 0, 0, 3));
+    EXPECT_TRUE(input.hasMember("mouseWheelDelta"));
+    ASSERT_TRUE(input.getMember("mouseWheelDelta", v));
+    EXPECT_EQ(v, MemberValue(3));
+    ASSERT_TRUE(input.getMember("mouseWheelDelta", v));
+    EXPECT_EQ(v, MemberValue(0));
+    utils::Input::reset();
 }
 
 }  // namespace

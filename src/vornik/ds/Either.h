@@ -24,10 +24,11 @@ public:
     /// Count" for another number of arguments, and "Invalid argument type" when
     /// the argument is not of the case's type.
     static Either create(std::string_view caseName, const std::vector<std::any>& args) {
-        std::size_t i = findEnumCase(caseName, {{"Left", 1}, {"Right", 1}}, args.size());
+        const std::size_t i = findEnumCase(caseName, {{"Left", 1}, {"Right", 1}}, args.size());
+        const std::any& value = args.at(0);  // there is exactly one
         try {
-            if (i == 0) return Left(std::any_cast<L>(args[0]));
-            return Right(std::any_cast<R>(args[0]));
+            if (i == 0) return Left(std::any_cast<L>(value));
+            return Right(std::any_cast<R>(value));
         } catch (const std::bad_any_cast&) {
             throw std::runtime_error("Invalid argument type");
         }

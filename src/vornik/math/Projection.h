@@ -5,12 +5,23 @@
 #include <string>
 
 #include "vornik/Numbers.h"
+#include "vornik/Reflect.h"
 
 namespace vornik::math {
 
-struct Projection {
+struct Projection : Reflectable {
+    Projection() = default;
+    Projection(double max, double min) : max(max), min(min) {}
+
     double max = 0;
     double min = 0;
+
+    std::string classPath() const override { return "com.vornik.math.Projection"; }
+    const MemberTable& members() const override {
+        using M = Members<Projection>;
+        static const MemberTable table({M::field("max", &Projection::max), M::field("min", &Projection::min)});
+        return table;
+    }
 
     /// Intervals that only touch at an end overlap.
     bool overlaps(const Projection& other) const { return !(min > other.max || other.min > max); }

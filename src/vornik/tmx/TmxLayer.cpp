@@ -306,4 +306,21 @@ TileRows TmxLayer::csvToArray(std::string_view text) {
     });
 }
 
+const MemberTable& TmxLayer::members() const {
+    using M = Members<TmxLayer>;
+    static const MemberTable table({
+        M::constant("map", &TmxLayer::map),
+        M::field("name", &TmxLayer::name),
+        M::field("x", &TmxLayer::x),
+        M::field("y", &TmxLayer::y),
+        M::field("width", &TmxLayer::width),
+        M::field("height", &TmxLayer::height),
+        M::field("opacity", &TmxLayer::opacity),
+        M::field("visible", &TmxLayer::visible),
+        M::object("tileGIDs", &TmxLayer::tileGIDs),
+        M::object("properties", &TmxLayer::properties),
+    });
+    return table;
+}
+
 }  // namespace vornik::tmx

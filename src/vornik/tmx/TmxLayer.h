@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ByteArray.h"
+#include "vornik/Reflect.h"
 #include "vornik/tmx/TmxPropertySet.h"
 
 namespace vornik::tmx {
@@ -24,10 +25,13 @@ class TmxTileSet;
 
 using TileRows = std::vector<std::vector<int>>;
 
-class TmxLayer {
+class TmxLayer : public Reflectable {
 public:
     /// Reads a <layer> element of owner's document.
     TmxLayer(const detail::Element& element, TmxMap& owner);
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxLayer"; }
+    const MemberTable& members() const override;
 
     TmxMap* map = nullptr;
     std::string name;

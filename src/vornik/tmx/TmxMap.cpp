@@ -77,4 +77,24 @@ int TmxMap::getTileMapSpacing(const std::string& name) const {
     return layers.exists(name) && !tilesets.empty() ? tilesets.front().spacing : 0;
 }
 
+const MemberTable& TmxMap::members() const {
+    using M = Members<TmxMap>;
+    static const MemberTable table({
+        M::field("version", &TmxMap::version),
+        M::field("orientation", &TmxMap::orientation),
+        M::field("width", &TmxMap::width),
+        M::field("height", &TmxMap::height),
+        M::field("tileWidth", &TmxMap::tileWidth),
+        M::field("tileHeight", &TmxMap::tileHeight),
+        M::field("fullWidth", &TmxMap::fullWidth),
+        M::field("fullHeight", &TmxMap::fullHeight),
+        M::object("properties", &TmxMap::properties),
+        M::object("tilesets", &TmxMap::tilesets),
+        M::object("layers", &TmxMap::layers),
+        M::object("imageLayers", &TmxMap::imageLayers),
+        M::object("objectGroups", &TmxMap::objectGroups),
+    });
+    return table;
+}
+
 }  // namespace vornik::tmx

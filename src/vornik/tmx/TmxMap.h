@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vornik/Reflect.h"
 #include "vornik/tmx/MapData.h"
 #include "vornik/tmx/TmxError.h"
 #include "vornik/tmx/TmxLayer.h"
@@ -27,11 +28,14 @@
 
 namespace vornik::tmx {
 
-class TmxMap {
+class TmxMap : public Reflectable {
 public:
     explicit TmxMap(const MapData& document);
     TmxMap(const TmxMap&) = delete;
     TmxMap& operator=(const TmxMap&) = delete;
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxMap"; }
+    const MemberTable& members() const override;
 
     /// Reads the map from the text asset of that name. Throws TmxError when
     /// the asset store has no such text, and for every fault of the document.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "vornik/Reflect.h"
 #include "vornik/tmx/TmxPropertySet.h"
 
 namespace vornik::tmx {
@@ -15,11 +16,15 @@ class Element;
 }
 class TmxMap;
 
-class TmxObject {
+class TmxObject : public Reflectable {
 public:
     /// Reads an <object> element of map's document; the object finds its
     /// tile's properties in the map's tile sets.
     TmxObject(const detail::Element& element, const TmxMap& map);
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxObject"; }
+    /// Lists group and shapeMask, which it does not keep (its map's entity makes the shape).
+    const MemberTable& members() const override;
 
     std::string name = "[object]";
     std::string type;

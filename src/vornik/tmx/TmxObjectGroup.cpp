@@ -41,4 +41,40 @@ TmxObjectGroup::TmxObjectGroup(const detail::Element& e, TmxMap& owner) : map(&o
     e.forEach("object", [&](const detail::Element& o) { objects.emplace_back(o, owner); });
 }
 
+const MemberTable& TmxObject::members() const {
+    using M = Members<TmxObject>;
+    static const MemberTable table({
+        M::listingOnly("group"),
+        M::field("name", &TmxObject::name),
+        M::field("type", &TmxObject::type),
+        M::field("x", &TmxObject::x),
+        M::field("y", &TmxObject::y),
+        M::field("width", &TmxObject::width),
+        M::field("height", &TmxObject::height),
+        M::field("gid", &TmxObject::gid),
+        M::object("custom", &TmxObject::custom),
+        M::constant("shared", &TmxObject::shared),
+        M::listingOnly("shapeMask"),
+        M::unlisted(M::field("ellipse", &TmxObject::ellipse)),
+    });
+    return table;
+}
+
+const MemberTable& TmxObjectGroup::members() const {
+    using M = Members<TmxObjectGroup>;
+    static const MemberTable table({
+        M::constant("map", &TmxObjectGroup::map),
+        M::field("name", &TmxObjectGroup::name),
+        M::field("x", &TmxObjectGroup::x),
+        M::field("y", &TmxObjectGroup::y),
+        M::field("width", &TmxObjectGroup::width),
+        M::field("height", &TmxObjectGroup::height),
+        M::field("opacity", &TmxObjectGroup::opacity),
+        M::field("visible", &TmxObjectGroup::visible),
+        M::object("properties", &TmxObjectGroup::properties),
+        M::object("objects", &TmxObjectGroup::objects),
+    });
+    return table;
+}
+
 }  // namespace vornik::tmx

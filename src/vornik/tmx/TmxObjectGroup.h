@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "vornik/Reflect.h"
 #include "vornik/tmx/TmxObject.h"
 #include "vornik/tmx/TmxPropertySet.h"
 
@@ -11,10 +12,13 @@ namespace vornik::tmx {
 
 class TmxMap;
 
-class TmxObjectGroup {
+class TmxObjectGroup : public Reflectable {
 public:
     /// Reads an <objectgroup> element of owner's document.
     TmxObjectGroup(const detail::Element& element, TmxMap& owner);
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxObjectGroup"; }
+    const MemberTable& members() const override;
 
     TmxMap* map = nullptr;
     std::string name;

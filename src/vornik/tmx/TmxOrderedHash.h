@@ -11,14 +11,23 @@
 #include <vector>
 
 #include "vornik/Numbers.h"
+#include "vornik/Reflect.h"
 
 namespace vornik::tmx {
 
 template <class T>
-class TmxOrderedHash {
+class TmxOrderedHash : public Reflectable {
     using Map = std::unordered_map<std::string, T>;
 
 public:
+    std::string classPath() const override { return "com.vornik.tmx.TmxOrderedHash"; }
+    const MemberTable& members() const override {
+        using M = Members<TmxOrderedHash>;
+        static const MemberTable table(
+            {M::object("_keys", &TmxOrderedHash::_keys), M::object("_map", &TmxOrderedHash::_map)});
+        return table;
+    }
+
     /// Stores value under key; a new key goes to the end of the order, an
     /// existing one keeps its place.
     void set(const std::string& key, T value) {
@@ -97,6 +106,7 @@ private:
         if constexpr (std::is_same_v<V, bool>) return v ? "true" : "false";
         else if constexpr (std::is_arithmetic_v<V>) return numberToString(double(v));
         else if constexpr (std::is_convertible_v<const V&, std::string>) return std::string(v);
+        else if constexpr (std::is_same_v<V, MemberValue>) return memberText(v);
         else return v.toString();
     }
 

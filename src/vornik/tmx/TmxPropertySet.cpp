@@ -4,6 +4,12 @@
 
 namespace vornik::tmx {
 
+const MemberTable& TmxPropertySet::members() const {
+    using M = Members<TmxPropertySet>;
+    static const MemberTable table({M::object("keys", &TmxPropertySet::keys)});
+    return table;
+}
+
 std::optional<std::string> TmxPropertySet::resolve(const std::string& name) const {
     const auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;

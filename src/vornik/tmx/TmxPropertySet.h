@@ -7,15 +7,20 @@
 #include <string>
 #include <unordered_map>
 
+#include "vornik/Reflect.h"
+
 namespace vornik::tmx {
 
 namespace detail {
 class Element;
 }
 
-class TmxPropertySet {
+class TmxPropertySet : public Reflectable {
 public:
     std::unordered_map<std::string, std::string> keys;
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxPropertySet"; }
+    const MemberTable& members() const override;
 
     /// The value of name, or nothing.
     std::optional<std::string> resolve(const std::string& name) const;

@@ -74,4 +74,24 @@ platform::Rectangle TmxTileSet::getRect(int id) const {
     return platform::Rectangle(double(column) * tileWidth, double(row) * tileHeight, 0, 0);
 }
 
+const MemberTable& TmxTileSet::members() const {
+    using M = Members<TmxTileSet>;
+    static const MemberTable table({
+        M::object("_tileProps", &TmxTileSet::_tileProps),
+        M::object("_image", &TmxTileSet::_image),
+        M::field("firstGID", &TmxTileSet::firstGID),
+        M::field("name", &TmxTileSet::name),
+        M::field("tileWidth", &TmxTileSet::tileWidth),
+        M::field("tileHeight", &TmxTileSet::tileHeight),
+        M::field("spacing", &TmxTileSet::spacing),
+        M::field("margin", &TmxTileSet::margin),
+        M::field("imageSource", &TmxTileSet::imageSource),
+        M::field("numTiles", &TmxTileSet::numTiles),
+        M::field("numRows", &TmxTileSet::numRows),
+        M::field("numCols", &TmxTileSet::numCols),
+        M::unlisted(M::object("image", &TmxTileSet::get_image)),
+    });
+    return table;
+}
+
 }  // namespace vornik::tmx

@@ -14,6 +14,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/geom.h"
+#include "vornik/Reflect.h"
 #include "vornik/tmx/TmxPropertySet.h"
 
 namespace vornik::tmx {
@@ -23,12 +24,15 @@ class Element;
 }
 class TileSetData;
 
-class TmxTileSet {
+class TmxTileSet : public Reflectable {
 public:
     /// Reads a <tileset> element of a map.
     explicit TmxTileSet(const detail::Element& element);
     /// Reads the first <tileset> element of a tile-set document.
     explicit TmxTileSet(const TileSetData& data);
+
+    std::string classPath() const override { return "com.vornik.tmx.TmxTileSet"; }
+    const MemberTable& members() const override;
 
     int firstGID = 1;
     std::string name;

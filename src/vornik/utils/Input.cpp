@@ -11,6 +11,7 @@
 
 #include "platform/Display.h"
 #include "platform/Lib.h"
+#include "vornik/Classes.h"
 #include "vornik/Numbers.h"
 #include "vornik/Screen.h"
 #include "vornik/VNK.h"
@@ -454,6 +455,62 @@ void Input::onJoyButtonDown(const platform::JoystickEvent& event) {
 
 void Input::onJoyButtonUp(const platform::JoystickEvent& event) {
     device(event).buttons[event.id] = JoyButtonState::BUTTON_RELEASED;
+}
+
+// ---- By name ----------------------------------------------------------------------
+
+const std::shared_ptr<Reflectable>& Input::members() {
+    using M = Members<Statics>;
+    // Private state: read as a value where it is one, as null where it is an object.
+    auto value = [](const char* name, auto read) {
+        return M::custom(name, [read](const Statics&, bool) { return member::toValue(read(state())); });
+    };
+    auto object = [](const char* name) { return M::custom(name, [](const Statics&, bool) { return MemberValue(); }); };
+    static const MemberTable table({
+        M::field("keyString", &keyString),
+        M::field("lastKey", &lastKey),
+        M::constant("kKeyStringMax", &kKeyStringMax),
+        M::field("mouseDown", &mouseDown),
+        M::field("mouseUp", &mouseUp),
+        M::field("mousePressed", &mousePressed),
+        M::field("mouseReleased", &mouseReleased),
+        M::field("middleMouseDown", &middleMouseDown),
+        M::field("middleMouseUp", &middleMouseUp),
+        M::field("middleMousePressed", &middleMousePressed),
+        M::field("middleMouseReleased", &middleMouseReleased),
+        M::field("rightMouseDown", &rightMouseDown),
+        M::field("rightMouseUp", &rightMouseUp),
+        M::field("rightMousePressed", &rightMousePressed),
+        M::field("rightMouseReleased", &rightMouseReleased),
+        M::field("mouseWheel", &mouseWheel),
+        M::field("multiTouchSupported", &multiTouchSupported),
+        value("_enabled", [](const State& s) { return s.enabled; }),
+        object("_key"),
+        value("_keyNum", [](const State& s) { return s.keyNum; }),
+        object("_press"),
+        value("_pressNum", [](const State& s) { return s.press.size(); }),
+        object("_release"),
+        value("_releaseNum", [](const State& s) { return s.release.size(); }),
+        value("_mouseWheelDelta", [](const State& s) { return s.mouseWheelDelta; }),
+        object("_touches"),
+        object("_touchOrder"),
+        object("_joysticks"),
+        object("_control"),
+        M::object("_nativeCorrection", &kCorrections),
+        M::property("mouseX", &get_mouseX),
+        M::property("mouseY", &get_mouseY),
+        M::property("mouseFlashX", &get_mouseFlashX),
+        M::property("mouseFlashY", &get_mouseFlashY),
+        M::custom("mouseWheelDelta",
+                  [](const Statics&, bool property) {
+                      return property ? MemberValue(get_mouseWheelDelta()) : MemberValue();
+                  }),
+        M::object("touches", &get_touches),
+        M::object("touchOrder", &get_touchOrder),
+        M::property("joysticks", &get_joysticks),
+    });
+    static const std::shared_ptr<Reflectable> statics = std::make_shared<Statics>("com.vornik.utils.Input", table);
+    return statics;
 }
 
 }  // namespace vornik::utils

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "vornik/utils/Joystick.h"
 #include "vornik/utils/Key.h"
 #include "vornik/utils/Touch.h"
+
+namespace vornik {
+class Reflectable;
+}
 
 namespace vornik::utils {
 
@@ -133,6 +138,11 @@ public:
     static void onJoyButtonDown(const platform::JoystickEvent& event);
     static void onJoyButtonUp(const platform::JoystickEvent& event);
     static void onJoyHatMove(const platform::JoystickEvent& event);
+
+    /// The statics read by name (class name "com.vornik.utils.Input"): the
+    /// public variables also written, the private state and the properties
+    /// only read (mouseWheelDelta takes the wheel's delta only when read as a property).
+    static const std::shared_ptr<Reflectable>& members();
 };
 
 }  // namespace vornik::utils
