@@ -182,3 +182,15 @@ std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& 
     if (embedded->second->kind != AssetType::FONT) invalidCast();
     return platform::Font::embedded(id);
 }
+
+const vornik::MemberTable& DefaultAssetLibrary::members() const {
+    using M = vornik::Members<DefaultAssetLibrary>;
+    static const vornik::MemberTable table({
+        M::object("className", &DefaultAssetLibrary::className_),
+        M::object("path", &DefaultAssetLibrary::path_),
+        M::object("type", &DefaultAssetLibrary::type_),
+        M::field("lastModified", &DefaultAssetLibrary::lastModified_),
+        M::object("timer", &DefaultAssetLibrary::timer_),
+    });
+    return table;
+}

@@ -24,10 +24,11 @@
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "vornik/Reflect.h"
 
 struct EmbeddedAsset;
 
-class DefaultAssetLibrary : public platform::AssetLibrary {
+class DefaultAssetLibrary : public platform::AssetLibrary, public vornik::Reflectable {
 public:
     /// Registers the embedded assets, reads the manifest and, with
     /// "-livereload" among the program's arguments, starts watching it (which
@@ -59,6 +60,10 @@ public:
     /// than when last seen and signals "change". Run by the timer.
     void checkManifest();
     bool watching() const { return timer_ != nullptr; }
+
+    std::string classPath() const override { return "DefaultAssetLibrary"; }
+    /// className, path, type, lastModified (written too) and timer.
+    const vornik::MemberTable& members() const override;
 
 private:
     static double manifestTime();

@@ -7,6 +7,7 @@
 
 #include "game/ApplicationMain.h"
 #include "game/AssetData.h"
+#include "game/DefaultAssetLibrary.h"
 #include "game/Dest.h"
 #include "game/Effect.h"
 #include "game/EmbeddedAssets.h"
@@ -60,30 +61,20 @@ ClassInfo embeddedAssetClass(const EmbeddedAsset& asset) {
     return vornik::staticsClass(asset.className, [statics]() -> Reflectable& { return *statics; });
 }
 
-Reflectable& assetData() {
-    using A = platform::AssetData;
-    static const vornik::MemberTable table({
-        M::field("initialized", &A::initialized),
-        M::object("library", &A::library),
-        M::object("path", &A::path),
-        M::object("type", &A::type),
-    });
-    static Statics statics("lime.AssetData", table);
-    return statics;
-}
-
-Reflectable& applicationMain() {
-    static const vornik::MemberTable none({});
-    static Statics statics("ApplicationMain", none);
-    return statics;
-}
-
 std::vector<ClassInfo> gameClasses() {
+    static const vornik::MemberTable none({});
+    static const vornik::MemberTable assetData({
+        M::field("initialized", &platform::AssetData::initialized),
+        M::object("library", &platform::AssetData::library),
+        M::object("path", &platform::AssetData::path),
+        M::object("type", &platform::AssetData::type),
+    });
     std::vector<ClassInfo> classes = {
-        vornik::staticsClass("ApplicationMain", applicationMain),
+        vornik::staticsClass("ApplicationMain", none),
         vornik::instanceClass("Main", 0, 0,
                               [](const ClassArgs&) -> Instance { return vornik::Engine::create<Main>(); }),
         vornik::staticsClass("lime.AssetData", assetData),
+        vornik::noArgumentClass<DefaultAssetLibrary>("DefaultAssetLibrary"),
         vornik::instanceClass(
             "TitleScreen", 0, 0,
             [](const ClassArgs&) -> Instance { return std::make_shared<TitleScreen>(logicalScreen()); }),

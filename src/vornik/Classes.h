@@ -186,6 +186,13 @@ private:
     const MemberTable& table_;
 };
 
+/// A class of statics only, read and written through `table` (which
+/// outlives the registry: a function-local static).
+inline ClassInfo staticsClass(std::string name, const MemberTable& table) {
+    auto statics = std::make_shared<Statics>(name, table);
+    return staticsClass(std::move(name), [statics]() -> Reflectable& { return *statics; });
+}
+
 namespace classarg {
 
 /// Thrown by the readers below for an argument its parameter cannot take;

@@ -1,5 +1,5 @@
 // The engine's classes of statics: their statics read, and written where
-// they are variables, by name.
+// they are variables, by name; and the abstracts, with their static functions.
 
 #include <optional>
 #include <string>
@@ -7,7 +7,12 @@
 
 #include "platform/BlendMode.h"
 #include "vornik/Classes.h"
+#include "vornik/Entity.h"
+#include "vornik/Graphic.h"
 #include "vornik/VNK.h"
+#include "vornik/graphics/Text.h"
+#include "vornik/graphics/atlas/AtlasData.h"
+#include "vornik/math/Vector.h"
 #include "vornik/tweens/TweenEvent.h"
 #include "vornik/utils/BundloInfo.h"
 #include "vornik/utils/Draw.h"
@@ -25,7 +30,7 @@ namespace {
 
 using M = Members<Statics>;
 
-Reflectable& xboxGamepad() {
+ClassInfo xboxGamepad() {
     using G = utils::XBOX_GAMEPAD;
     static const MemberTable table({
         M::constant("A_BUTTON", &G::A_BUTTON),
@@ -50,11 +55,10 @@ Reflectable& xboxGamepad() {
         M::constant("LEFT_TRIGGER", &G::LEFT_TRIGGER),
         M::constant("RIGHT_TRIGGER", &G::RIGHT_TRIGGER),
     });
-    static Statics statics("com.vornik.utils.XBOX_GAMEPAD", table);
-    return statics;
+    return staticsClass("com.vornik.utils.XBOX_GAMEPAD", table);
 }
 
-Reflectable& ps3Gamepad() {
+ClassInfo ps3Gamepad() {
     using G = utils::PS3_GAMEPAD;
     static const MemberTable table({
         M::constant("TRIANGLE_BUTTON", &G::TRIANGLE_BUTTON),
@@ -81,11 +85,10 @@ Reflectable& ps3Gamepad() {
         M::constant("X_BUTTON_PRESSURE", &G::X_BUTTON_PRESSURE),
         M::constant("SQUARE_BUTTON_PRESSURE", &G::SQUARE_BUTTON_PRESSURE),
     });
-    static Statics statics("com.vornik.utils.PS3_GAMEPAD", table);
-    return statics;
+    return staticsClass("com.vornik.utils.PS3_GAMEPAD", table);
 }
 
-Reflectable& ouyaGamepad() {
+ClassInfo ouyaGamepad() {
     using G = utils::OUYA_GAMEPAD;
     static const MemberTable table({
         M::constant("O_BUTTON", &G::O_BUTTON),
@@ -112,11 +115,10 @@ Reflectable& ouyaGamepad() {
         M::constant("LEFT_TRIGGER", &G::LEFT_TRIGGER),
         M::constant("RIGHT_TRIGGER", &G::RIGHT_TRIGGER),
     });
-    static Statics statics("com.vornik.utils.OUYA_GAMEPAD", table);
-    return statics;
+    return staticsClass("com.vornik.utils.OUYA_GAMEPAD", table);
 }
 
-Reflectable& bundloInfo() {
+ClassInfo bundloInfo() {
     using B = utils::BundloInfo;
     static const MemberTable table({
         M::constant("name", &B::name),
@@ -130,28 +132,25 @@ Reflectable& bundloInfo() {
         M::object("install", &B::install),
         M::object("dependencies", &B::dependencies),
     });
-    static Statics statics("com.vornik.utils.BundloInfo", table);
-    return statics;
+    return staticsClass("com.vornik.utils.BundloInfo", table);
 }
 
-Reflectable& bundloInfoBuilder() {
+ClassInfo bundloInfoBuilder() {
     static const MemberTable none({});
-    static Statics statics("com.vornik.utils.BundloInfoBuilder", none);
-    return statics;
+    return staticsClass("com.vornik.utils.BundloInfoBuilder", none);
 }
 
-Reflectable& tweenEvent() {
+ClassInfo tweenEvent() {
     using E = tweens::TweenEvent;
     static const MemberTable table({
         M::field("START", &E::START),
         M::field("UPDATE", &E::UPDATE),
         M::field("FINISH", &E::FINISH),
     });
-    static Statics statics("com.vornik.tweens.TweenEvent", table);
-    return statics;
+    return staticsClass("com.vornik.tweens.TweenEvent", table);
 }
 
-Reflectable& key() {
+ClassInfo key() {
     using K = utils::Key;
     static const MemberTable table({
         M::constant("ANY", &K::ANY),
@@ -245,11 +244,10 @@ Reflectable& key() {
         M::constant("NUMPAD_MULTIPLY", &K::NUMPAD_MULTIPLY),
         M::constant("NUMPAD_SUBTRACT", &K::NUMPAD_SUBTRACT),
     });
-    static Statics statics("com.vornik.utils.Key", table);
-    return statics;
+    return staticsClass("com.vornik.utils.Key", table);
 }
 
-Reflectable& ease() {
+ClassInfo ease() {
     using E = utils::Ease;
     static const MemberTable table({
         M::constant("B1", &E::B1),
@@ -289,11 +287,10 @@ Reflectable& ease() {
         M::object("backOut", &E::backOut),
         M::object("backInOut", &E::backInOut),
     });
-    static Statics statics("com.vornik.utils.Ease", table);
-    return statics;
+    return staticsClass("com.vornik.utils.Ease", table);
 }
 
-Reflectable& draw() {
+ClassInfo draw() {
     using D = utils::Draw;
     static const MemberTable table({
         M::custom("blend",
@@ -305,11 +302,10 @@ Reflectable& draw() {
         M::object("_graphics", &D::_graphics),
         M::object("_rect", &D::_rect),
     });
-    static Statics statics("com.vornik.utils.Draw", table);
-    return statics;
+    return staticsClass("com.vornik.utils.Draw", table);
 }
 
-Reflectable& gesture() {
+ClassInfo gesture() {
     using G = utils::Gesture;
     static const MemberTable table({
         M::constant("TAP", &G::TAP),
@@ -329,8 +325,122 @@ Reflectable& gesture() {
         M::object("gestures", &G::gestures),
         M::field("_lastTap", &G::_lastTap),
     });
-    static Statics statics("com.vornik.utils.Gesture", table);
-    return statics;
+    return staticsClass("com.vornik.utils.Gesture", table);
+}
+
+// The abstracts: types over another value (an Either, a point, an atlas
+// data) whose class holds their conversions and operations as static
+// functions, each listed and read as null; those that are constructors here
+// are kept in the listing only.
+
+ClassInfo imageType() {
+    using T = ImageType;
+    static const MemberTable table({
+        M::object("fromString", &T::fromString),
+        M::object("fromBitmapData", &T::fromBitmapData),
+        M::object("fromTileAtlas", &T::fromTileAtlas),
+        M::object("fromAtlasRegion", &T::fromAtlasRegion),
+        M::listingOnly("_new"),
+        M::object("get_type", &T::get_type),
+    });
+    return staticsClass("com.vornik._Graphic.ImageType", table);
+}
+
+ClassInfo tileType() {
+    using T = TileType;
+    static const MemberTable table({
+        M::object("fromString", &T::fromString),
+        M::object("fromBitmapData", &T::fromBitmapData),
+        M::object("fromTileAtlas", &T::fromTileAtlas),
+        M::listingOnly("_new"),
+        M::object("get_type", &T::get_type),
+    });
+    return staticsClass("com.vornik._Graphic.TileType", table);
+}
+
+ClassInfo solidType() {
+    using T = SolidType;
+    static const MemberTable table({
+        M::object("fromLeft", &T::fromLeft),
+        M::object("fromRight", &T::fromRight),
+        M::object("_new", &T::_new),
+        M::object("get_type", &T::get_type),
+    });
+    return staticsClass("com.vornik._Entity.SolidType", table);
+}
+
+ClassInfo position() {
+    using T = VNK::Position;
+    static const MemberTable table({
+        M::listingOnly("_new"),
+        M::listingOnly("fromObject"),
+        M::listingOnly("fromEntity"),
+        M::object("get_x", &T::get_x),
+        M::object("get_y", &T::get_y),
+        M::object("set_x", &T::set_x),
+        M::object("set_y", &T::set_y),
+    });
+    return staticsClass("com.vornik._VNK.Position", table);
+}
+
+ClassInfo styleType() {
+    using T = graphics::StyleType;
+    static const MemberTable table({
+        M::object("fromTextFormat", &T::fromTextFormat),
+        M::object("toTextformat", &T::toTextformat),
+        M::listingOnly("_new"),
+        M::object("fromTextOptions", &T::fromTextOptions),
+        M::object("fromDynamic", &T::fromDynamic),
+    });
+    return staticsClass("com.vornik.graphics._Text.StyleType", table);
+}
+
+ClassInfo atlasDataType() {
+    using T = graphics::atlas::AtlasDataType;
+    static const MemberTable table({
+        M::object("fromString", &T::fromString),
+        M::object("fromBitmapData", &T::fromBitmapData),
+        M::object("fromAtlasData", &T::fromAtlasData),
+        M::object("toAtlasData", &T::toAtlasData),
+        M::object("_new", &T::_new),
+    });
+    return staticsClass("com.vornik.graphics.atlas._AtlasData.AtlasDataType", table);
+}
+
+ClassInfo inputType() {
+    using T = utils::InputType;
+    static const MemberTable table({
+        M::object("fromLeft", &T::fromLeft),
+        M::object("fromRight", &T::fromRight),
+    });
+    return staticsClass("com.vornik.utils._Input.InputType", table);
+}
+
+ClassInfo vector() {
+    using V = math::Vector;
+    static const MemberTable table({
+        M::object("_new", &V::_new),
+        M::object("fromPoint", &V::fromPoint),
+        M::object("toPoint", &V::toPoint),
+        M::object("get_x", &V::get_x),
+        M::object("get_y", &V::get_y),
+        M::object("set_x", &V::set_x),
+        M::object("set_y", &V::set_y),
+        M::object("dot", &V::dot),
+        M::object("cross", &V::cross),
+        M::object("invert", &V::invert),
+        M::object("rotate", &V::rotate),
+        M::object("normalize", &V::normalize),
+        M::object("get_squareLength", &V::get_squareLength),
+        M::object("get_length", &V::get_length),
+        M::object("get_angle", &V::get_angle),
+        M::object("get_unit", &V::get_unit),
+        M::object("add", &V::add),
+        M::object("sub", &V::sub),
+        M::object("scalar_mult", &V::scalar_mult),
+        M::object("scalar_divide", &V::scalar_divide),
+    });
+    return staticsClass("com.vornik.math.Vector", table);
 }
 
 }  // namespace
@@ -338,17 +448,25 @@ Reflectable& gesture() {
 std::vector<ClassInfo> engineStaticsClasses() {
     return {
         staticsClass("com.vornik.VNK", []() -> Reflectable& { return *VNK::members(); }),
-        staticsClass("com.vornik.tweens.TweenEvent", tweenEvent),
-        staticsClass("com.vornik.utils.Key", key),
+        tweenEvent(),
+        key(),
         staticsClass("com.vornik.utils.Input", []() -> Reflectable& { return *utils::Input::members(); }),
-        staticsClass("com.vornik.utils.Gesture", gesture),
-        staticsClass("com.vornik.utils.XBOX_GAMEPAD", xboxGamepad),
-        staticsClass("com.vornik.utils.PS3_GAMEPAD", ps3Gamepad),
-        staticsClass("com.vornik.utils.OUYA_GAMEPAD", ouyaGamepad),
-        staticsClass("com.vornik.utils.BundloInfo", bundloInfo),
-        staticsClass("com.vornik.utils.BundloInfoBuilder", bundloInfoBuilder),
-        staticsClass("com.vornik.utils.Ease", ease),
-        staticsClass("com.vornik.utils.Draw", draw),
+        gesture(),
+        xboxGamepad(),
+        ps3Gamepad(),
+        ouyaGamepad(),
+        bundloInfo(),
+        bundloInfoBuilder(),
+        ease(),
+        draw(),
+        imageType(),
+        tileType(),
+        solidType(),
+        position(),
+        styleType(),
+        atlasDataType(),
+        inputType(),
+        vector(),
     };
 }
 

@@ -39,6 +39,7 @@ TEST_F(GameClasses, EveryGameClassIsCreatedByNameAndListsItsMembers) {
         {"ApplicationMain", {}, "", {}},
         {"Main", {}, "com.vornik.Engine", {}},
         {"lime.AssetData", {}, "", {"initialized", "library", "path", "type"}},
+        {"DefaultAssetLibrary", {}, "", {"className", "path", "type", "lastModified", "timer"}},
         {"TitleScreen",
          {},
          "com.vornik.Scene",
