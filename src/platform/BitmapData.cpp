@@ -15,6 +15,12 @@ using pixels::kAlpha;
 using pixels::truncCoord;
 
 namespace {
+
+/// Pixels per bit of BitmapData::groupCoverage.
+constexpr int kGroup = 16;
+/// Merges at least this wide use the coverage; narrower ones (sprites) just merge.
+constexpr int kGroupedMergeWidth = 64;
+
 // A rectangle read the way pixel operations read it: each field truncated toward zero.
 pixels::IRect truncRect(const Rectangle& r) {
     int x = truncCoord(r.x), y = truncCoord(r.y);
@@ -194,7 +200,33 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
 
     const bool plainCopy = !mergeAlpha || sourceOpaque;
     if (!plainCopy) {
-        pixels::blendRectOver(dst, size_t(width_), src, srcStride, n, rows);
+        // A wide picture merged again unchanged skips its empty groups unread.
+        const uint32_t* groups = &source != this && n >= kGroupedMergeWidth ? source.groupCoverage() : nullptr;
+        if (!groups) return pixels::blendRectOver(dst, size_t(width_), src, srcStride, n, rows);
+        const size_t words = source.coverageWords();
+        for (int j = 0; j < rows; ++j) {
+            const uint32_t* bits = groups + size_t(s.y0 + j) * words;
+            const auto covered = [bits](int g) { return (bits[g / 32] >> (g % 32) & 1u) != 0; };
+            for (int x = s.x0; x < s.x1;) {
+                int g = x / kGroup;
+                if (!covered(g)) {
+                    x = (g + 1) * kGroup;
+                    continue;
+                }
+                while ((g + 1) * kGroup < s.x1 && covered(g + 1)) ++g;
+                const int end = std::min(s.x1, (g + 1) * kGroup);
+                pixels::blendRowOver(dst + size_t(j) * size_t(width_) + size_t(x - s.x0),
+                                     src + size_t(j) * srcStride + size_t(x - s.x0), end - x);
+                x = end;
+            }
+        }
+        return;
+    }
+    if (srcStride == size_t(n) && width_ == n) {
+        // Whole rows on both sides: one block.
+        std::memcpy(dst, src, size_t(n) * size_t(rows) * 4);
+        if (!transparent_ && source.transparent_)
+            for (size_t i = 0; i < size_t(n) * size_t(rows); ++i) dst[i] |= kAlpha;
         return;
     }
     for (int j = 0; j < rows; ++j) {
@@ -204,6 +236,25 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         if (!transparent_ && source.transparent_)
             for (int i = 0; i < n; ++i) dr[i] |= kAlpha;
     }
+}
+
+const uint32_t* BitmapData::groupCoverage() const {
+    if (coverageVersion_ == version_) return coverage_.data();
+    if (mergedVersion_ != version_) {
+        mergedVersion_ = version_;
+        return nullptr;
+    }
+    settle();
+    const size_t words = coverageWords();
+    coverage_.assign(words * size_t(height_), 0);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* p = pixels_.data() + size_t(y) * size_t(width_);
+        uint32_t* bits = coverage_.data() + size_t(y) * words;
+        for (int x = 0; x < width_; ++x)
+            if (p[x] >> 24) bits[x / 512] |= 1u << (x / kGroup % 32);
+    }
+    coverageVersion_ = version_;
+    return coverage_.data();
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,

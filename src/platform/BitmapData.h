@@ -142,6 +142,10 @@ public:
         return pixels_.data();
     }
 
+    /// Whether a fill of the whole bitmap waits to be written at the next
+    /// use of the pixels (which then brings them all into the cache).
+    bool fillPending() const { return fillPending_; }
+
     /// Whether every pixel is known to be opaque without reading them:
     /// always for an opaque bitmap; for a transparent one after it was made,
     /// wholly filled or wholly copied over with opaque pixels, or after
@@ -185,6 +189,12 @@ private:
         opaque_ = opaque;
         opacityVersion_ = version_;
     }
+    /// Which 16-pixel groups of each row hold a pixel that is not wholly
+    /// transparent: bit g % 32 of word y * coverageWords() + g / 32. Made
+    /// when the bitmap is merged a second time unchanged (a picture drawn
+    /// every frame), kept until it changes; null before that.
+    const uint32_t* groupCoverage() const;
+    size_t coverageWords() const { return (size_t(width_) + 511) / 512; }
 
     int width_;
     int height_;
@@ -197,6 +207,11 @@ private:
     /// Whether every pixel is opaque, as known at version opacityVersion_.
     mutable bool opaque_ = false;
     mutable uint64_t opacityVersion_ = ~uint64_t(0);
+    /// groupCoverage()'s bits, as at version coverageVersion_.
+    mutable std::vector<uint32_t> coverage_;
+    mutable uint64_t coverageVersion_ = ~uint64_t(0);
+    /// The version at which the bitmap was last merged into another.
+    mutable uint64_t mergedVersion_ = ~uint64_t(0);
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

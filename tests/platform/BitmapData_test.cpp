@@ -104,6 +104,33 @@ TEST(BitmapData, CopyPixelsMergeTable) {
     }
 }
 
+TEST(BitmapData, CopyPixelsMergesAgainUnchangedAndChanged) {
+    // A wide, mostly empty picture merged frame after frame (from the second
+    // merge its empty groups are skipped), then changed where it was empty.
+    BitmapData src(100, 5, true, 0);
+    src.setPixel32(3, 0, 0xFFFF0000);
+    src.setPixel32(40, 1, 0x80FF00FF);
+    src.setPixel32(47, 1, 0x01000000);
+    src.setPixel32(48, 2, 0xFF00FF00);
+    src.setPixel32(99, 4, 0x400000FF);
+    const Rectangle area{7, 0, 90, 5};
+    const auto check = [&](const char* when) {
+        BitmapData dst(100, 6, true, 0x80203040);
+        dst.copyPixels(src, area, {5, 1}, nullptr, nullptr, true);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int sx = x - 5 + 7, sy = y - 1;
+                const bool inside = sx >= 7 && sx < 97 && sy >= 0 && sy < 5;
+                const uint32_t want =
+                    inside ? platform::pixels::blendOver(0x80203040, src.getPixel32(sx, sy)) : 0x80203040u;
+                ASSERT_EQ(dst.getPixel32(x, y), want) << when << " at " << x << "," << y;
+            }
+    };
+    for (const char* when : {"first", "second", "third"}) check(when);
+    src.setPixel32(70, 3, 0xFF123456);
+    for (const char* when : {"changed", "changed again", "changed, third"}) check(when);
+}
+
 TEST(BitmapData, CopyPixelsClipsAndTruncates) {
     auto src = numbered(4, 4);
     // Destination point (2.7, -1.7) lands at (2, -1): source row 1 goes to row 0.
@@ -277,6 +304,7 @@ TEST(BitmapData, DrawDoubledIntoLargeTarget) {
         for (const Matrix& m : {Matrix(2, 0, 0, 2, 0, 0), Matrix(2, 0, 0, 2, 1, 0.6), Matrix(2, 0, 0, 2, -1, 0),
                                 Matrix(2, 0, 0, 2, 4, 3), Matrix(2, 0, 0, 2, 6, 0)}) {
             BitmapData t(width, 640, false, 0xFF123456);
+            t.setPixel32(0, 0, 0xFF123456);  // the fill written: no longer pending
             t.draw(src, &m);
             for (int y = 0; y < 640; ++y)
                 for (int x = 0; x < width; ++x) {

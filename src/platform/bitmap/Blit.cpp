@@ -352,6 +352,8 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
     const bool normal = blend == BlendMode::NORMAL || blend == BlendMode::LAYER;
     pixels::Scratch& scr = pixels::scratch();
     const uint32_t* spx = source.px;
+    // A pending fill is written into the cache now: writes past the cache would then cost more.
+    const bool cached = target.fillPending();
     uint32_t* tpx = target.compositeData(blend);
 
     // Pure translation: whole pixel offsets (a fractional offset rounds to
@@ -406,9 +408,10 @@ void blitImpl(BitmapData& target, const Sampler& source, const Matrix& m, const 
         if (plain && source.opaque) {
             // Known opaque: each source row is gathered straight into the
             // first target row that shows it, and copied from there. A target
-            // area larger than a processor's cache (a window) is written past
-            // the cache, so that it does not push out the pictures drawn next.
-            const bool stream = doubling && size_t(n) * size_t(area.y1 - area.y0) * 4 >= kStreamBytes;
+            // area larger than a processor's cache (a window) not just filled
+            // is written past the cache, so that it does not push out the
+            // pictures drawn next.
+            const bool stream = doubling && !cached && size_t(n) * size_t(area.y1 - area.y0) * 4 >= kStreamBytes;
             const uint32_t* shown = nullptr;
             for (int y = area.y0; y < area.y1; ++y) {
                 double v = (y + 0.5 - m.ty) / m.d;
